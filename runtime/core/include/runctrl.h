@@ -85,7 +85,7 @@ struct t_runctrlreq
     int32_t result;
     uint32_t reserved;
     int32_t param3;
-    void *params;
+    void* params;
 };
 
 #define RUNCTRL_PARAM_MAX 511
@@ -94,7 +94,7 @@ struct t_runctrlreq
 struct t_runctrlpic
 {
     uint32_t owner; // owner window handle
-    const void *bytes;
+    const void* bytes;
     int32_t count;
     char parameter[RUNCTRL_PARAM_MAX + 1];
 };
@@ -126,11 +126,11 @@ struct t_runctrlargs
     {
         return static_cast<int32_t>(Int64(k));
     }
-    template <class T> T *Ptr(int k) const
+    template <class T> T* Ptr(int k) const
     {
-        return reinterpret_cast<T *>(static_cast<intptr_t>(Int64(k)));
+        return reinterpret_cast<T*>(static_cast<intptr_t>(Int64(k)));
     }
-    const char *Text(int k) const
+    const char* Text(int k) const
     {
         return Ptr<const char>(k);
     }
@@ -143,32 +143,34 @@ struct t_runctrlargs
     {
         SetInt64(k, v);
     }
-    void SetPtr(int k, const void *p)
+    void SetPtr(int k, const void* p)
     {
         SetInt64(k, static_cast<int64_t>(reinterpret_cast<intptr_t>(p)));
     }
 
   private:
-    unsigned char *Slot(int k)
+    unsigned char* Slot(int k)
     {
-        return reinterpret_cast<unsigned char *>(this) + 8 * k;
+        return reinterpret_cast<unsigned char*>(this) + 8 * k;
     }
-    const unsigned char *Slot(int k) const
+    const unsigned char* Slot(int k) const
     {
-        return reinterpret_cast<const unsigned char *>(this) + 8 * k;
+        return reinterpret_cast<const unsigned char*>(this) + 8 * k;
     }
-    int64_t m_slot0;
+
+  public:
+    int64_t m_slot0; // further slots follow in the sender's storage
 };
 
 // Storage for a sender's argument block of N slots, zeroed.
 template <int N> struct CRunCtrlArgs
 {
     int64_t m_slots[N] = {};
-    t_runctrlargs *Get()
+    t_runctrlargs* Get()
     {
-        return reinterpret_cast<t_runctrlargs *>(m_slots);
+        return reinterpret_cast<t_runctrlargs*>(m_slots);
     }
-    t_runctrlargs *operator->()
+    t_runctrlargs* operator->()
     {
         return Get();
     }
@@ -176,8 +178,8 @@ template <int N> struct CRunCtrlArgs
 
 // Fills the REQ_LOADPICTURE argument; the parameter text is cut to what its
 // array holds, and a null text arrives as an empty one.
-inline void RunCtrlFillPicture(t_runctrlpic &pic, uint32_t owner, const void *bytes, int32_t count,
-                               const char *parameter)
+inline void RunCtrlFillPicture(t_runctrlpic& pic, uint32_t owner, const void* bytes, int32_t count,
+                               const char* parameter)
 {
     memset(&pic, 0, sizeof pic);
     pic.owner = owner;
@@ -194,14 +196,14 @@ inline void RunCtrlFillPicture(t_runctrlpic &pic, uint32_t owner, const void *by
 
 #ifdef _WIN32
 
-inline WPARAM RunCtrlGuard(const t_runctrlreq *req)
+inline WPARAM RunCtrlGuard(const t_runctrlreq* req)
 {
     return static_cast<WPARAM>(reinterpret_cast<uintptr_t>(req) ^ RUNCTRL_GUARD);
 }
 
 // Sends a prepared request; true when the receiver handled it. A target that
 // is not a window gets nothing.
-inline bool RunCtrlSendReq(HWND target, t_runctrlreq &req)
+inline bool RunCtrlSendReq(HWND target, t_runctrlreq& req)
 {
     if (!target || !::IsWindow(target))
         return false;
@@ -211,7 +213,7 @@ inline bool RunCtrlSendReq(HWND target, t_runctrlreq &req)
 
 // Sends one request with every field 0 but type and params; the answer's
 // result, or 1 when the request was not handled.
-inline int RunCtrlSend(HWND target, uint32_t type, void *params)
+inline int RunCtrlSend(HWND target, uint32_t type, void* params)
 {
     t_runctrlreq req;
     memset(&req, 0, sizeof req);
@@ -226,7 +228,7 @@ inline int RunCtrlSend(HWND target, uint32_t type, void *params)
 // null. The guard must match, and the message must come from this thread:
 // every party of the protocol runs on one UI thread, and a sender elsewhere
 // could otherwise make a receiver write through an address of its choosing.
-inline t_runctrlreq *RunCtrlReceive(WPARAM wParam, LPARAM lParam)
+inline t_runctrlreq* RunCtrlReceive(WPARAM wParam, LPARAM lParam)
 {
     if (lParam == 0)
         return nullptr;
@@ -234,18 +236,18 @@ inline t_runctrlreq *RunCtrlReceive(WPARAM wParam, LPARAM lParam)
         return nullptr;
     if (::InSendMessageEx(nullptr) != ISMEX_NOSEND)
         return nullptr;
-    return reinterpret_cast<t_runctrlreq *>(lParam);
+    return reinterpret_cast<t_runctrlreq*>(lParam);
 }
 
 // Marks a request handled with its result.
-inline void RunCtrlAnswer(t_runctrlreq *req, int result)
+inline void RunCtrlAnswer(t_runctrlreq* req, int result)
 {
     req->result = result;
     req->status = RUNCTRL_ACK;
 }
 
 // An unknown type: status 0, the result left as the sender set it.
-inline void RunCtrlRefuse(t_runctrlreq *req)
+inline void RunCtrlRefuse(t_runctrlreq* req)
 {
     req->status = 0;
 }

@@ -14,7 +14,7 @@ LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg != WM_RUNCTRL_REQ)
         return ::DefWindowProcA(hwnd, msg, wParam, lParam);
-    t_runctrlreq *req = RunCtrlReceive(wParam, lParam);
+    t_runctrlreq* req = RunCtrlReceive(wParam, lParam);
     if (!req)
         return 0;
     ++g_handled;
@@ -50,18 +50,18 @@ class Protocol : public ::testing::Test
 struct CrossSend
 {
     HWND target;
-    t_runctrlreq *req;
+    t_runctrlreq* req;
     bool done;
-    static DWORD WINAPI Run(void *p)
+    static DWORD WINAPI Run(void* p)
     {
-        CrossSend *s = static_cast<CrossSend *>(p);
+        CrossSend* s = static_cast<CrossSend*>(p);
         ::SendMessageA(s->target, WM_RUNCTRL_REQ, RunCtrlGuard(s->req), reinterpret_cast<LPARAM>(s->req));
         s->done = true;
         return 0;
     }
 };
 
-void FillPattern(t_runctrlreq &req)
+void FillPattern(t_runctrlreq& req)
 {
     memset(&req, 0xA5, sizeof req);
     req.type = REQ_NOP;

@@ -13,7 +13,7 @@ TEST(Records, Int32ValueUsesFirstFourBytesOnly)
     memset(&v, 0, sizeof v);
     v.type = TT_INT32;
     v.value.i32 = -5;
-    const unsigned char *b = reinterpret_cast<const unsigned char *>(&v);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(&v);
     const unsigned char expect[8] = {0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
     EXPECT_EQ(0, memcmp(b + 8, expect, 8));
     EXPECT_EQ(TT_INT32, b[16]);
@@ -33,7 +33,7 @@ TEST(Records, TagValueCarriesBaseValAtOffset80)
 
     rec_tagval rec;
     memset(&rec, 0xCC, sizeof rec);
-    memcpy(reinterpret_cast<unsigned char *>(&rec) + 80, &v, sizeof v);
+    memcpy(reinterpret_cast<unsigned char*>(&rec) + 80, &v, sizeof v);
     EXPECT_EQ(0, memcmp(&rec.val, &v, sizeof v));
     EXPECT_EQ(-3, rec.val.quality);
     EXPECT_EQ(0xA1B2C3D4u, rec.val.extra32);
@@ -48,7 +48,7 @@ TEST(ArgSlots, NarrowValuesAreSignWidenedAndWideValuesFillTheSlot)
     static char name[] = "TAG1";
     args->SetPtr(2, name);
 
-    const unsigned char *b = reinterpret_cast<const unsigned char *>(args.m_slots);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(args.m_slots);
     const unsigned char minus2[8] = {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(0, memcmp(b, minus2, 8));
     EXPECT_EQ(-2, args->Int(0));
@@ -63,14 +63,14 @@ TEST(LoadPicture, ParameterTextIsCutToItsArray)
 {
     struct Case
     {
-        const char *param;
+        const char* param;
         size_t expectLen;
     };
     const std::string longText(600, 'p');
     const std::string exact(511, 'e');
     const Case cases[] = {{longText.c_str(), 511}, {exact.c_str(), 511}, {"a=1", 3}, {"", 0}, {nullptr, 0}};
     static const char bytes[] = "picture";
-    for (const Case &c : cases)
+    for (const Case& c : cases)
     {
         t_runctrlpic pic;
         memset(&pic, 0x77, sizeof pic);
