@@ -154,12 +154,8 @@ TEST_F(Loader, LibrariesThatAreNotPlugInsAreRefused)
     const Case kCases[] = {
         {BesideTest("qn_fake_noenum.dll"), MODPEEK_NOPLUGIN},   // lacks one export
         {BesideTest("qn_fake_badshake.dll"), MODPEEK_NOPLUGIN}, // one byte of the answer differs
-        {std::string(system) + "\\kernel32.dll", MODPEEK_NOPLUGIN},
-        {notDll, MODPEEK_NOLOAD},
-        {BesideTest("no_such_plugin.dll"), MODPEEK_NOLOAD},
-        {"", MODPEEK_NOLOAD},
-        // Too long for the path buffer: refused, not cut to another file's name.
-        {BesideTest("qn_testplug.dll").insert(0, std::string(260, '\\')), MODPEEK_NOLOAD},
+        {std::string(system) + "\\kernel32.dll", MODPEEK_NOPLUGIN}, {notDll, MODPEEK_NOLOAD},
+        {BesideTest("no_such_plugin.dll"), MODPEEK_NOLOAD},         {"", MODPEEK_NOLOAD},
     };
     const std::string good = BesideTest("qn_testplug.dll");
     for (const Case& c : kCases)
@@ -178,6 +174,35 @@ TEST_F(Loader, LibrariesThatAreNotPlugInsAreRefused)
     EXPECT_STREQ("错误: 不是Quenor插件!", ModpeekLoadErrorText(MODPEEK_NOPLUGIN));
     EXPECT_STREQ("错误: 内存错误!", ModpeekLoadErrorText(MODPEEK_NOMEMORY));
     remove(notDll.c_str());
+}
+
+// The same file named through ".\" segments, padded to a given length.
+static std::string PaddedPath(size_t length)
+{
+    const std::string path = BesideTest("qn_testplug.dll");
+    const size_t cut = path.find_last_of('\\') + 1;
+    std::string padded = path.substr(0, cut);
+    while (padded.size() + 2 <= length - (path.size() - cut))
+        padded += ".\\";
+    if (padded.size() + (path.size() - cut) < length)
+        padded += "\\";
+    return padded + path.substr(cut);
+}
+
+TEST_F(Loader, PathLongerThanItsBufferIsRefusedNotCut)
+{
+    const std::string fits = PaddedPath(MODPEEK_PATH_MAX - 1);
+    const std::string tooLong = PaddedPath(MODPEEK_PATH_MAX);
+    ASSERT_EQ(size_t(MODPEEK_PATH_MAX - 1), fits.size());
+    ASSERT_EQ(size_t(MODPEEK_PATH_MAX), tooLong.size());
+
+    LoadedPlugin lp;
+    std::string text;
+    EXPECT_EQ(MODPEEK_OK, lp.LoadAndReport(fits.c_str(), text));
+    EXPECT_NE(std::string::npos, text.find("\t" + fits + "\n\n二"));
+    EXPECT_EQ(MODPEEK_NOLOAD, lp.LoadAndReport(tooLong.c_str(), text));
+    EXPECT_EQ(tooLong + "\n错误: 加载插件失败!", text);
+    EXPECT_EQ(nullptr, lp.module);
 }
 
 TEST_F(Loader, HandshakeChallengeComesFromTheClock)
