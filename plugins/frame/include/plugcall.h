@@ -44,6 +44,15 @@ struct PlugValue
         const char* text;
         uint8_t bytes[8];
     } value;
+
+    // Argument converters by the entry's type code: chars and shorts with
+    // their own signedness, a float or double truncated toward zero (to 64
+    // bits, of which GetUInt keeps the low 32; to int for GetInt), anything
+    // else the value's low 32 bits. A float out of the target's range gives
+    // the processor's invalid-conversion value, as a plain conversion does on
+    // x86, instead of an undefined result.
+    static void GetUInt(const PlugValue* entry, unsigned* out);
+    static void GetInt(const PlugValue* entry, int* out);
 };
 
 // An interface call or an event: a header entry followed, in the sender's
@@ -86,6 +95,13 @@ struct PlugBuffer
     int32_t length;   // bytes of configuration held
     int32_t reserved; // cleared when a reservation fails
     char* data;       // from the C run time's allocator
+
+    // Resizes the block to size bytes and empties it: 1 with capacity = size,
+    // or 0 with the buffer holding nothing and every field 0 (a size below 1
+    // is refused the same way).
+    static int Reserve(PlugBuffer* buffer, int size);
+    // Frees the block; every field 0.
+    static void Free(PlugBuffer* buffer);
 };
 
 static_assert(sizeof(PlugValue) == 16, "PlugValue size");
@@ -95,7 +111,7 @@ static_assert(sizeof(PlugCall) == sizeof(PlugValue), "PlugCall header is one ent
 static_assert(offsetof(PlugCall, count) == 2, "PlugCall.count");
 static_assert(offsetof(PlugBuffer, length) == 4, "PlugBuffer.length");
 static_assert(offsetof(PlugBuffer, reserved) == 8, "PlugBuffer.reserved");
-static_assert(offsetof(PlugBuffer, data) == 12, "PlugBuffer.data");
 #if UINTPTR_MAX == 0xFFFFFFFFu
+static_assert(offsetof(PlugBuffer, data) == 12, "PlugBuffer.data");
 static_assert(sizeof(PlugBuffer) == 16, "PlugBuffer size");
 #endif

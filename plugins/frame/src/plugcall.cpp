@@ -1,0 +1,104 @@
+#include "plugcall.h"
+
+#include <limits.h>
+#include <stdlib.h>
+
+namespace
+{
+
+// Truncation toward zero with the result x86 gives for NaN and values out of
+// range (the lowest value of the type), without the undefined conversion.
+int64_t TruncInt64(double d)
+{
+    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        return static_cast<int64_t>(d);
+    return INT64_MIN;
+}
+
+int TruncInt(double d)
+{
+    if (d > -2147483649.0 && d < 2147483648.0)
+        return static_cast<int>(d);
+    return INT_MIN;
+}
+
+} // namespace
+
+void PlugValue::GetUInt(const PlugValue* entry, unsigned* out)
+{
+    if (!entry || !out)
+        return;
+    switch (entry->type)
+    {
+    case PT_CHAR:
+        *out = static_cast<unsigned>(static_cast<int>(static_cast<signed char>(entry->value.bytes[0])));
+        break;
+    case PT_UCHAR:
+        *out = entry->value.bytes[0];
+        break;
+    case PT_SHORT:
+        *out = static_cast<unsigned>(static_cast<int>(static_cast<int16_t>(entry->value.u32 & 0xFFFF)));
+        break;
+    case PT_USHORT:
+        *out = entry->value.u32 & 0xFFFF;
+        break;
+    case PT_FLOAT:
+        *out = static_cast<unsigned>(static_cast<uint64_t>(TruncInt64(entry->value.f32)));
+        break;
+    case PT_DOUBLE:
+        *out = static_cast<unsigned>(static_cast<uint64_t>(TruncInt64(entry->value.f64)));
+        break;
+    default:
+        *out = entry->value.u32;
+        break;
+    }
+}
+
+void PlugValue::GetInt(const PlugValue* entry, int* out)
+{
+    if (!entry || !out)
+        return;
+    switch (entry->type)
+    {
+    case PT_FLOAT:
+        *out = TruncInt(entry->value.f32);
+        break;
+    case PT_DOUBLE:
+        *out = TruncInt(entry->value.f64);
+        break;
+    default: {
+        unsigned u = 0;
+        GetUInt(entry, &u);
+        *out = static_cast<int>(u);
+        break;
+    }
+    }
+}
+
+int PlugBuffer::Reserve(PlugBuffer* buffer, int size)
+{
+    if (!buffer)
+        return 0;
+    char* data = size > 0 ? static_cast<char*>(realloc(buffer->data, static_cast<size_t>(size))) : nullptr;
+    if (!data)
+    {
+        // A failed resize leaves the old block behind; the buffer is emptied.
+        Free(buffer);
+        return 0;
+    }
+    buffer->data = data;
+    buffer->capacity = size;
+    buffer->length = 0;
+    return 1;
+}
+
+void PlugBuffer::Free(PlugBuffer* buffer)
+{
+    if (!buffer)
+        return;
+    free(buffer->data);
+    buffer->capacity = 0;
+    buffer->length = 0;
+    buffer->reserved = 0;
+    buffer->data = nullptr;
+}
