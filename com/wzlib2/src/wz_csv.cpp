@@ -56,8 +56,6 @@ int scan(FILE* fp, cell_fn cell, void* user)
             n = 0;
             col = 0;
             ++row;
-            // a quote left open does not run into the next row
-            quoted = false;
         }
         else if (c != '\t' && c != '\r')
         {
