@@ -211,8 +211,13 @@ class allocator
     }
 
   private:
+    static constexpr size_t kSmall = 1024; // requests up to this size index m_small
+
     uint32_t m_count;
     blk_alloctor* m_cls[kMaxClasses];
+    // The class for each small request in steps of 8 bytes: the same choice
+    // as the scan, without a branch per class on the hot path.
+    uint8_t m_small[kSmall / 8 + 1];
 };
 
 } // namespace wz

@@ -20,8 +20,8 @@ template <class T> class fifo
 
   public:
     explicit fifo(size_t slots, spinlock* lock = nullptr)
-        : m_slots(static_cast<T*>(get_wz_allocator()->malloc_(slots * sizeof(T)))), m_lock(lock),
-          m_capacity(slots), m_read(0), m_write(0)
+        : m_slots(static_cast<T*>(get_wz_allocator()->malloc_(slots * sizeof(T)))), m_lock(lock), m_capacity(slots),
+          m_read(0), m_write(0)
     {
         if (!m_slots || slots < 2 || slots > SIZE_MAX / sizeof(T))
         {

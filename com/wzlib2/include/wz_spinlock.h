@@ -1,8 +1,9 @@
 // A spin lock for the short critical sections of the allocator and the
-// containers: one list operation or one copy, never a call out.
+// containers: one list operation or one copy, never a call out, never a
+// wait for another lock.
 #pragma once
 
-#include <pthread.h>
+#include <atomic>
 
 namespace wz
 {
@@ -10,28 +11,35 @@ namespace wz
 class spinlock
 {
   public:
-    spinlock()
-    {
-        pthread_spin_init(&m_lock, PTHREAD_PROCESS_PRIVATE);
-    }
-    ~spinlock()
-    {
-        pthread_spin_destroy(&m_lock);
-    }
+    spinlock() = default;
+    ~spinlock() = default;
     spinlock(const spinlock&) = delete;
     spinlock& operator=(const spinlock&) = delete;
 
+    // Inline, so that an uncontended allocation costs one atomic exchange
+    // and no call; waiters spin on a plain load to keep the line shared.
     void lock()
     {
-        pthread_spin_lock(&m_lock);
+        while (m_locked.exchange(true, std::memory_order_acquire))
+        {
+            while (m_locked.load(std::memory_order_relaxed))
+                relax();
+        }
     }
     void unlock()
     {
-        pthread_spin_unlock(&m_lock);
+        m_locked.store(false, std::memory_order_release);
     }
 
   private:
-    pthread_spinlock_t m_lock;
+    static void relax()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
+    std::atomic<bool> m_locked{false};
 };
 
 // Holds a spin lock for a scope; a null lock means the owner runs unlocked.

@@ -151,12 +151,11 @@ constexpr uint32_t MiB = 1024 * 1024;
 // 2 MiB and 4 MiB slots are listed but never become classes: a 4 MiB chunk
 // would hold fewer than 4 of them.
 constexpr class_row kClasses[] = {
-    {MiB, 32},           {MiB, 64},           {MiB, 128},          {MiB, 256},          {MiB, 320},
-    {MiB, 512},          {MiB, 640},          {MiB, 800},          {MiB, 1024},         {MiB, 1600},
-    {2 * MiB, 2048},     {2 * MiB, 3072},     {2 * MiB, 5120},     {2 * MiB, 8192},     {2 * MiB, 12288},
-    {2 * MiB, 16384},    {2 * MiB, 20480},    {2 * MiB, 24576},    {2 * MiB, 32768},    {2 * MiB, 49152},
-    {4 * MiB, 65536},    {4 * MiB, 131072},   {4 * MiB, 262144},   {4 * MiB, 409600},   {4 * MiB, 655360},
-    {4 * MiB, 1048576},  {4 * MiB, 2 * MiB},  {4 * MiB, 4 * MiB},
+    {MiB, 32},         {MiB, 64},          {MiB, 128},         {MiB, 256},         {MiB, 320},        {MiB, 512},
+    {MiB, 640},        {MiB, 800},         {MiB, 1024},        {MiB, 1600},        {2 * MiB, 2048},   {2 * MiB, 3072},
+    {2 * MiB, 5120},   {2 * MiB, 8192},    {2 * MiB, 12288},   {2 * MiB, 16384},   {2 * MiB, 20480},  {2 * MiB, 24576},
+    {2 * MiB, 32768},  {2 * MiB, 49152},   {4 * MiB, 65536},   {4 * MiB, 131072},  {4 * MiB, 262144}, {4 * MiB, 409600},
+    {4 * MiB, 655360}, {4 * MiB, 1048576}, {4 * MiB, 2 * MiB}, {4 * MiB, 4 * MiB},
 };
 constexpr int32_t kMinSlotsPerChunk = 4;
 constexpr uint32_t kPrefilled = 128; // classes up to this size get a chunk at once
@@ -174,7 +173,7 @@ void* from_clib(size_t n)
 
 } // namespace
 
-allocator::allocator(memheap_& heap) : m_count(0), m_cls{}
+allocator::allocator(memheap_& heap) : m_count(0), m_cls{}, m_small{}
 {
     for (const class_row& row : kClasses)
     {
@@ -188,6 +187,13 @@ allocator::allocator(memheap_& heap) : m_count(0), m_cls{}
         if (row.size <= kPrefilled)
             cls->grow();
         m_cls[m_count++] = cls;
+    }
+    uint32_t i = 0;
+    for (size_t step = 0; step <= kSmall / 8 && m_count > 0; ++step)
+    {
+        while (i + 1 < m_count && m_cls[i]->usable() < step * 8)
+            ++i;
+        m_small[step] = static_cast<uint8_t>(i);
     }
 }
 
@@ -220,8 +226,16 @@ void* allocator::malloc_(size_t n, size_t* granted)
             *granted = n;
         return p;
     }
+    if (n <= kSmall && m_cls[m_small[(n + 7) / 8]]->usable() >= n)
+    {
+        blk_alloctor* cls = m_cls[m_small[(n + 7) / 8]];
+        void* p = cls->alloc();
+        if (p && granted)
+            *granted = cls->usable();
+        return p;
+    }
     uint32_t i = 0;
-    if (m_count > 16 && n > 1024)
+    if (m_count > 16 && n > kSmall)
     {
         uint32_t lo = 0, hi = m_count - 1;
         while (lo < hi)

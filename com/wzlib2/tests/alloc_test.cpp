@@ -37,8 +37,8 @@ TEST(Allocator, HasTheTwentySixClassesWithTheirChunkSizes)
 {
     auto self = make_allocator();
     wz::allocator& a = self->front;
-    const uint32_t kSlots[] = {32,    64,    128,   256,    320,    512,    640,    800,   1024,
-                               1600,  2048,  3072,  5120,   8192,   12288,  16384,  20480, 24576,
+    const uint32_t kSlots[] = {32,    64,    128,   256,    320,    512,    640,    800,    1024,
+                               1600,  2048,  3072,  5120,   8192,   12288,  16384,  20480,  24576,
                                32768, 49152, 65536, 131072, 262144, 409600, 655360, 1048576};
     const uint32_t kChunk[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4, 4};
     ASSERT_EQ(a.count(), 26u);
@@ -61,9 +61,8 @@ TEST(Allocator, PicksTheSmallestClassThatHoldsTheRequest)
         uint32_t slot; // 0: straight from the C library
     };
     const SizeCase kCases[] = {
-        {0, 32},          {24, 32},           {25, 64},     {1016, 1024}, {1017, 1600},
-        {1592, 1600},     {1593, 2048},       {2041, 3072}, {49144, 49152}, {49145, 65536},
-        {1048568, 1048576}, {1048569, 0},     {3u << 20, 0},
+        {0, 32},      {24, 32},       {25, 64},       {1016, 1024},       {1017, 1600}, {1592, 1600},  {1593, 2048},
+        {2041, 3072}, {49144, 49152}, {49145, 65536}, {1048568, 1048576}, {1048569, 0}, {3u << 20, 0},
     };
     for (const SizeCase& c : kCases)
     {
@@ -126,7 +125,7 @@ TEST(Allocator, ReleasesAnEmptyChunkBehindTheHeadByTheCountRule)
 {
     struct ReleaseCase
     {
-        int extra; // blocks in use in the fifth (head) chunk
+        int extra;            // blocks in use in the fifth (head) chunk
         int32_t chunks_after; // once the tail chunk is empty
         int32_t chunks_end;   // once every block is free again
     };

@@ -40,9 +40,11 @@ TEST(Str, Utf8ProbeRules)
         {"\xC0\x80", false},
         {"\xC1\xBF", false},
         {"\xF5\x80\x80\x80", false},
-        {"a\x80", false},         // continuation where a lead is expected
-        {"\xE4\xB8", false},      // ends inside a character
-        {"\xE4\xB8" "a", false},  // continuation missing
+        {"a\x80", false},    // continuation where a lead is expected
+        {"\xE4\xB8", false}, // ends inside a character
+        {"\xE4\xB8"
+         "a",
+         false}, // continuation missing
     };
     for (const ProbeCase& c : kCases)
     {
@@ -81,7 +83,9 @@ TEST(Str, GbkToUtf8)
         {"ascii output just fits", "Tag.1", 6, false, true, "Tag.1"},
         {"gbk output too small", kGbk, 6, false, false, ""},
         {"empty", "", 8, false, true, ""},
-        {"bad byte left out", mixed.c_str(), 64, false, true, "A\xE4\xB8\xAD\xE6\x96\x87" "B"},
+        {"bad byte left out", mixed.c_str(), 64, false, true,
+         "A\xE4\xB8\xAD\xE6\x96\x87"
+         "B"},
         {"nothing convertible", "\x81", 64, true, false, ""},
     };
     for (const ConvCase& c : kCases)
@@ -114,7 +118,10 @@ TEST(Str, Utf8ToGbk)
         {"euro sign", "\xE2\x82\xAC", 64, true, "\x80"},
         {"emoji left out", std::string("ab") + kUtf8 + kEmoji + "cd", 64, true, std::string("ab") + kGbk + "cd"},
         {"only an emoji", kEmoji, 64, false, ""},
-        {"invalid byte left out", "a\xFF" "b", 64, true, "ab"},
+        {"invalid byte left out",
+         "a\xFF"
+         "b",
+         64, true, "ab"},
         {"gbk output too small", kUtf8, 4, false, ""},
         {"gbk output just fits", kUtf8, 5, true, kGbk},
         {"truncated character at the end", std::string("ab") + "\xE4\xB8", 64, true, "ab"},

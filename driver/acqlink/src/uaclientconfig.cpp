@@ -61,9 +61,9 @@ int32_t tag_type(const char* text, size_t len)
         int32_t code;
     };
     static const name_code kTypes[] = {
-        {"digital", TT_DIGITAL}, {"int32", TT_INT32},   {"int", TT_INT32},     {"float32", TT_FLOAT32},
-        {"float", TT_FLOAT32},   {"int64", TT_INT64},   {"long", TT_INT64},    {"float64", TT_FLOAT64},
-        {"double", TT_FLOAT64},  {"string", TT_STRING}, {"object", TT_BLOB},   {"blob", TT_BLOB},
+        {"digital", TT_DIGITAL}, {"int32", TT_INT32},   {"int", TT_INT32},   {"float32", TT_FLOAT32},
+        {"float", TT_FLOAT32},   {"int64", TT_INT64},   {"long", TT_INT64},  {"float64", TT_FLOAT64},
+        {"double", TT_FLOAT64},  {"string", TT_STRING}, {"object", TT_BLOB}, {"blob", TT_BLOB},
     };
     for (const name_code& t : kTypes)
         if (strlen(t.name) == len && strncasecmp(t.name, text, len) == 0)
@@ -79,9 +79,9 @@ int32_t ua_type(const char* text)
         int32_t code;
     };
     static const name_code kTypes[] = {
-        {"char", UAT_SBYTE},    {"int8", UAT_SBYTE},    {"byte", UAT_BYTE},     {"uint8", UAT_BYTE},
-        {"short", UAT_INT16},   {"int16", UAT_INT16},   {"word", UAT_UINT16},   {"uint16", UAT_UINT16},
-        {"dword", UAT_UINT32},  {"uint32", UAT_UINT32}, {"uint64", UAT_UINT64},
+        {"char", UAT_SBYTE},   {"int8", UAT_SBYTE},    {"byte", UAT_BYTE},     {"uint8", UAT_BYTE},
+        {"short", UAT_INT16},  {"int16", UAT_INT16},   {"word", UAT_UINT16},   {"uint16", UAT_UINT16},
+        {"dword", UAT_UINT32}, {"uint32", UAT_UINT32}, {"uint64", UAT_UINT64},
     };
     for (const name_code& t : kTypes)
         if (strcasecmp(t.name, text) == 0)
@@ -183,8 +183,8 @@ int on_cell(void* user, int row, int col, const char* text, bool end_of_row)
 } // namespace
 
 CUaClientConfig::CUaClientConfig()
-    : m_log(nullptr), m_tags(kTagBuckets, &m_taglock), m_path{}, m_tagfile{}, m_ip{}, m_user{}, m_pswd{},
-      m_urlpath{}, m_port(0), m_endpoint{}, m_dir{}, m_utf8(true)
+    : m_log(nullptr), m_tags(kTagBuckets, &m_taglock), m_path{}, m_tagfile{}, m_ip{}, m_user{}, m_pswd{}, m_urlpath{},
+      m_port(0), m_endpoint{}, m_dir{}, m_utf8(true)
 {
 }
 

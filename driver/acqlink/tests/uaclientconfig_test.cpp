@@ -167,7 +167,10 @@ TEST(UaClientConfig, TagRows)
                        "Dup,1,s=second,float,w\n"
                        "\"Quoted,Name\",1,\"s=a\"\"b\",string\n"
                        "  Spaced  ,1, s=sp ,double\n"
-                       "Text,1,s=t," "float64,r,0123456789abcdefXYZ," + std::string(100, 'y') + "\n"
+                       "Text,1,s=t,"
+                       "float64,r,0123456789abcdefXYZ," +
+                       std::string(100, 'y') +
+                       "\n"
                        "Last,1,s=last,int");
     ASSERT_TRUE(l.ok);
     EXPECT_TRUE(l.cfg.m_utf8);
@@ -241,8 +244,8 @@ TEST(UaClientConfig, GbkAndUtf8TablesGiveTheSameUtf8Names)
     for (const EncodingCase& c : kCases)
     {
         SCOPED_TRACE(c.name);
-        Loaded l(kIni, c.bom + kHeader + "Tank." + c.zhongwen + ",1,s=z,int,r," + c.wendu + "," + c.zhongwen +
-                           c.wendu + "\n");
+        Loaded l(kIni, c.bom + kHeader + "Tank." + c.zhongwen + ",1,s=z,int,r," + c.wendu + "," + c.zhongwen + c.wendu +
+                           "\n");
         EXPECT_EQ(l.cfg.m_utf8, c.utf8);
         t_tagcfgitem item = l.tag("Tank." + kUtf8Zhongwen);
         EXPECT_EQ(std::string(item.text1), kUtf8Wendu);
@@ -311,10 +314,7 @@ TEST(UaClientConfig, TagFilePaths)
         const char* dir;
     };
     const DirCase kCases[] = {
-        {"/etc/acq/acq.ini", "/etc/acq/"},
-        {"conf\\acq.ini", "conf\\"},
-        {"/etc/acq/", "/etc/acq/"},
-        {"acq.ini", ""},
+        {"/etc/acq/acq.ini", "/etc/acq/"}, {"conf\\acq.ini", "conf\\"}, {"/etc/acq/", "/etc/acq/"}, {"acq.ini", ""},
         {"a/b\\c.ini", "a/b\\"},
     };
     for (const DirCase& c : kCases)
