@@ -24,7 +24,8 @@ TEST(CString, ConstructCopyAssignAndEmpty)
     CString rep('-', 4);
     EXPECT_STREQ(rep, "----");
 
-    a = a; // self-assignment keeps the text
+    CString& alias = a;
+    a = alias; // self-assignment keeps the text
     EXPECT_STREQ(a, "abc");
     a = static_cast<LPCSTR>(b) + 3; // a source inside another string
     EXPECT_STREQ(a, "def");
