@@ -1,6 +1,7 @@
 // The engine window wrapper and its senders.
 #include "winpicrun.h"
 
+#include "growptrarray.h"
 #include "runctrl.h"
 
 #include <gtest/gtest.h>
@@ -60,12 +61,12 @@ TEST_F(WinPicRun, SendersBuildTheRecordsTheEngineExpects)
     CWinPicRun pic;
     ASSERT_TRUE(
         pic.Create(kRecorder, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), &m_host, 1000));
-    int scripts = 0;
+    CGrowPtrArray scripts;
     const char bytes[] = "qnpic 1\n";
     std::string longParam(600, 'p');
     pic.SendSetHost(0x12345678u);
     pic.SendSetHost(0); // only the target is checked, never the argument
-    pic.SendGlobalScripts(reinterpret_cast<CGrowPtrArray*>(&scripts));
+    pic.SendGlobalScripts(&scripts);
     pic.SendLoadPicture(0xABCDu, bytes, 8, longParam.c_str());
     pic.SendLoadPicture(1, bytes, 8, nullptr);
     pic.SendLoadPicture(1, bytes, 8, "");
