@@ -216,5 +216,15 @@ UA_StatusCode UA_Client::OpenSession(const char* url, const char* user, const ch
             return first;
         });
     body.Wipe();
+    if (rc != UA_STATUSCODE_GOOD && m_fd >= 0)
+    {
+        // The server keeps a created session until it times out; a host that
+        // retries a refused login every second would use up its sessions.
+        UA_UInt32 saved = m_config.timeout;
+        m_config.timeout = saved < 1000 ? saved : 1000;
+        Call(ID_CLOSESESSION_REQ, ID_CLOSESESSION_RESP, [](CWriter& w) { w.Bool(true); },
+             [](CReader&) { return UA_STATUSCODE_GOOD; });
+        m_config.timeout = saved;
+    }
     return rc;
 }

@@ -388,3 +388,72 @@ TEST(NodeServerBank, InitialValuesOfManyItemsArriveOnceAfterTheirIdsAreKnown)
 }
 
 } // namespace
+
+namespace
+{
+
+struct LoginCase
+{
+    const char* user;
+    const char* password; // nullptr: anonymous
+    bool ok;
+};
+
+// Logs in with each case on a server with the given user-token policy; the
+// server logs each attempt with the user name and the verdict.
+void CheckLogins(const char* policy, const std::vector<LoginCase>& cases)
+{
+    CTestServer server;
+    ASSERT_TRUE(server.Start({"--anonymous", "0", "--user", "op", "--pass", "s3cret", "--user-policy", policy}));
+    for (const auto& k : cases)
+    {
+        CRecorder rec;
+        ClientHolder h(rec.Config());
+        UA_StatusCode rc = k.password ? UA_Client_connect_username(h.c, server.Url().c_str(), k.user, k.password)
+                                      : UA_Client_connect(h.c, server.Url().c_str());
+        if (k.ok)
+        {
+            EXPECT_EQ(UA_STATUSCODE_GOOD, rc) << policy << " " << k.user;
+            EXPECT_EQ(UA_CLIENTSTATE_SESSION, UA_Client_getState(h.c));
+            EXPECT_NE("", server.WaitFor({"\"ev\":\"login\"", "\"ok\":true"}, 10s));
+        }
+        else
+        {
+            // A clear refusal, and the client left disconnected.
+            EXPECT_TRUE(rc == UA_STATUSCODE_BADUSERACCESSDENIED || rc == UA_STATUSCODE_BADIDENTITYTOKENREJECTED ||
+                        rc == UA_STATUSCODE_BADIDENTITYTOKENINVALID)
+                << policy << " " << (k.user ? k.user : "anonymous") << ": 0x" << std::hex << rc;
+            EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, UA_Client_getState(h.c));
+            EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, rec.states.back());
+        }
+    }
+    // Every client was deleted: no attempt leaves a session behind.
+    std::string stats;
+    for (int i = 0; i < 50 && stats.find("\"sessions\":0") == std::string::npos; i++)
+    {
+        stats = server.Command("stats");
+        if (stats.find("\"sessions\":0") == std::string::npos)
+            std::this_thread::sleep_for(50ms); // polling the server, bounded
+    }
+    EXPECT_NE(std::string::npos, stats.find("\"sessions\":0")) << stats;
+    for (const auto& line : server.Lines())
+        EXPECT_EQ(std::string::npos, line.find("s3cret")) << line;
+}
+
+TEST(NodeServerIdentity, ClearUserNamePolicy)
+{
+    CheckLogins("unsecure", {{"op", "s3cret", true}, {"op", "wrong", false}, {"nobody", "s3cret", false},
+                             {nullptr, nullptr, false}});
+}
+
+TEST(NodeServerIdentity, EncryptedUserNamePolicy)
+{
+    CheckLogins("encrypted", {{"op", "s3cret", true}, {"op", "wrong", false}, {"op", "", false}});
+}
+
+TEST(NodeServerIdentity, EncryptedPolicyIsPreferredWhenBothAreOffered)
+{
+    CheckLogins("both", {{"op", "s3cret", true}, {"op", "wrong", false}});
+}
+
+} // namespace
