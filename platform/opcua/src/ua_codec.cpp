@@ -16,7 +16,21 @@ bool CBuffer::Reserve(size_t cap)
             return !(m_failed = true);
         next *= 2;
     }
-    UA_Byte* p = (UA_Byte*)UA_realloc(m_data, next);
+    UA_Byte* p;
+    if (m_secret)
+    {
+        p = (UA_Byte*)UA_malloc(next);
+        if (p && m_data)
+        {
+            memcpy(p, m_data, m_size);
+            volatile UA_Byte* old = m_data;
+            for (size_t i = 0; i < m_cap; i++)
+                old[i] = 0;
+            UA_free(m_data);
+        }
+    }
+    else
+        p = (UA_Byte*)UA_realloc(m_data, next);
     if (!p)
         return !(m_failed = true);
     m_data = p;
@@ -61,6 +75,8 @@ void CBuffer::Wipe()
 
 void CBuffer::Free()
 {
+    if (m_secret)
+        Wipe();
     UA_free(m_data);
     m_data = nullptr;
     m_size = m_cap = 0;
@@ -80,6 +96,9 @@ void CBuffer::Swap(CBuffer& o)
     o.m_size = s;
     o.m_cap = c;
     o.m_failed = f;
+    bool sec = m_secret;
+    m_secret = o.m_secret;
+    o.m_secret = sec;
 }
 
 // ---- writer
@@ -319,8 +338,8 @@ void CWriter::Variant(const UA_Variant& v)
 void CWriter::DiagnosticInfo(const UA_DiagnosticInfo& d)
 {
     UA_Byte mask = (d.hasSymbolicId ? 0x01 : 0) | (d.hasNamespaceUri ? 0x02 : 0) | (d.hasLocalizedText ? 0x04 : 0) |
-                   (d.hasLocale ? 0x08 : 0) | (d.hasAdditionalInfo ? 0x10 : 0) |
-                   (d.hasInnerStatusCode ? 0x20 : 0) | (d.hasInnerDiagnosticInfo && d.innerDiagnosticInfo ? 0x40 : 0);
+                   (d.hasLocale ? 0x08 : 0) | (d.hasAdditionalInfo ? 0x10 : 0) | (d.hasInnerStatusCode ? 0x20 : 0) |
+                   (d.hasInnerDiagnosticInfo && d.innerDiagnosticInfo ? 0x40 : 0);
     U8(mask);
     if (mask & 0x01)
         I32(d.symbolicId);

@@ -334,8 +334,8 @@ UA_MonitoredItemCreateResult UA_Client_MonitoredItems_createDataChange(
         return res;
     }
     if (res.statusCode == UA_STATUSCODE_GOOD && client->m_generation == gen && handle <= client->m_items.Size())
-        client->m_items[handle - 1] = MonitoredItem{subscriptionId, res.monitoredItemId, context, callback,
-                                                    deleteCallback, true};
+        client->m_items[handle - 1] =
+            MonitoredItem{subscriptionId, res.monitoredItemId, context, callback, deleteCallback, true};
     return res;
 }
 

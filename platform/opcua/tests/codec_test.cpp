@@ -152,7 +152,8 @@ TEST(CodecNodeId, PicksTheShortestForm)
         {UA_NODEID_NUMERIC(300, 5), "022c0105000000"},
         {UA_NODEID_NUMERIC(1, 70000), "02010070110100"},
         {UA_NODEID_STRING(2, const_cast<char*>("ab")), "030200020000006162"},
-        {guid, "0403000403020106050807" "0102030405060708"},
+        {guid, "0403000403020106050807"
+               "0102030405060708"},
     };
     for (const auto& k : kCases)
     {
@@ -225,15 +226,34 @@ TEST(CodecVariant, EveryBuiltInTypeRoundTrips)
         void* p = zeros;
         switch (t)
         {
-        case UA_TYPES_STRING: case UA_TYPES_BYTESTRING: case UA_TYPES_XMLELEMENT: p = &s; break;
-        case UA_TYPES_NODEID: p = &nid; break;
-        case UA_TYPES_EXPANDEDNODEID: p = &en; break;
-        case UA_TYPES_QUALIFIEDNAME: p = &qn; break;
-        case UA_TYPES_LOCALIZEDTEXT: p = &lt; break;
-        case UA_TYPES_EXTENSIONOBJECT: p = &eo; break;
-        case UA_TYPES_DATAVALUE: p = &dv; break;
-        case UA_TYPES_DIAGNOSTICINFO: p = &di; break;
-        case UA_TYPES_VARIANT: continue; // only allowed in arrays, below
+        case UA_TYPES_STRING:
+        case UA_TYPES_BYTESTRING:
+        case UA_TYPES_XMLELEMENT:
+            p = &s;
+            break;
+        case UA_TYPES_NODEID:
+            p = &nid;
+            break;
+        case UA_TYPES_EXPANDEDNODEID:
+            p = &en;
+            break;
+        case UA_TYPES_QUALIFIEDNAME:
+            p = &qn;
+            break;
+        case UA_TYPES_LOCALIZEDTEXT:
+            p = &lt;
+            break;
+        case UA_TYPES_EXTENSIONOBJECT:
+            p = &eo;
+            break;
+        case UA_TYPES_DATAVALUE:
+            p = &dv;
+            break;
+        case UA_TYPES_DIAGNOSTICINFO:
+            p = &di;
+            break;
+        case UA_TYPES_VARIANT:
+            continue; // only allowed in arrays, below
         }
         UA_Variant v;
         UA_Variant_setScalar(&v, p, &UA_TYPES[t]);
@@ -270,8 +290,10 @@ TEST(CodecDataValue, FieldsKeepTheirOrderAndMeaning)
 {
     // mask 0x3f: value Int32 5, status, source 1 + picos 3, server 2 + picos 4
     std::vector<UA_Byte> in = Hex("3f060500000000003480"
-                                  "0100000000000000" "0300"
-                                  "0200000000000000" "0400");
+                                  "0100000000000000"
+                                  "0300"
+                                  "0200000000000000"
+                                  "0400");
     CReader r(in.data(), in.size());
     UA_DataValue dv;
     ASSERT_TRUE(r.DataValue(&dv));
@@ -295,8 +317,9 @@ TEST(CodecMalformed, RefusedWithoutOverreadOrLeak)
     };
     std::string deep;
     for (int i = 0; i < 40; i++)
-        deep += "98" "01000000"; // Variant[1] holding a Variant[1] ...
-    deep += "00";                // ... and at the bottom a null variant
+        deep += "98"
+                "01000000"; // Variant[1] holding a Variant[1] ...
+    deep += "00";           // ... and at the bottom a null variant
     const Case kCases[] = {
         {"truncated Int32", "0605"},
         {"string longer than the input", "0cffffff7f41"},
@@ -384,11 +407,17 @@ TEST(Chunks, ReassemblesAndEnforcesLimits)
         {"unknown message type", {badType}, Limits(), UA_STATUSCODE_BADDECODINGERROR},
         {"unknown chunk flag", {badFlag}, Limits(), UA_STATUSCODE_BADDECODINGERROR},
         {"size below the header", {tiny}, Limits(), UA_STATUSCODE_BADDECODINGERROR},
-        {"message above the limit", {chunk("MSG", 'C', 1, "123456"), chunk("MSG", 'F', 1, "123456")}, msg10,
+        {"message above the limit",
+         {chunk("MSG", 'C', 1, "123456"), chunk("MSG", 'F', 1, "123456")},
+         msg10,
          UA_STATUSCODE_BADRESPONSETOOLARGE},
-        {"too many chunks", {chunk("MSG", 'C', 1, "a"), chunk("MSG", 'C', 1, "a"), chunk("MSG", 'F', 1, "a")}, two,
+        {"too many chunks",
+         {chunk("MSG", 'C', 1, "a"), chunk("MSG", 'C', 1, "a"), chunk("MSG", 'F', 1, "a")},
+         two,
          UA_STATUSCODE_BADRESPONSETOOLARGE},
-        {"interleaved messages", {chunk("MSG", 'C', 1, "a"), chunk("MSG", 'F', 2, "a")}, Limits(),
+        {"interleaved messages",
+         {chunk("MSG", 'C', 1, "a"), chunk("MSG", 'F', 2, "a")},
+         Limits(),
          UA_STATUSCODE_BADDECODINGERROR},
     };
     for (const auto& k : kCases)
@@ -474,17 +503,36 @@ TEST(Identity, TokenPolicyChoice)
         bool encrypted;
     };
     const Case kCases[] = {
-        {"anonymous", {secured, {1, kPolicyNone, {{"anon", 0, nullptr}, {"user_clear", 1, nullptr}}}}, false,
-         UA_STATUSCODE_GOOD, "anon", false},
+        {"anonymous",
+         {secured, {1, kPolicyNone, {{"anon", 0, nullptr}, {"user_clear", 1, nullptr}}}},
+         false,
+         UA_STATUSCODE_GOOD,
+         "anon",
+         false},
         {"encrypted preferred over clear",
          {secured, {1, kPolicyNone, {{"user_clear", 1, nullptr}, {"user_enc", 1, kB256}, {"anon", 0, nullptr}}}},
-         true, UA_STATUSCODE_GOOD, "user_enc", true},
-        {"clear when it is the only one", {{1, kPolicyNone, {{"anon", 0, nullptr}, {"user_clear", 1, kPolicyNone}}}},
-         true, UA_STATUSCODE_GOOD, "user_clear", false},
-        {"unknown algorithm is not sent in clear", {{1, kPolicyNone, {{"user_x", 1, kUnknown}}}}, true,
-         UA_STATUSCODE_BADIDENTITYTOKENREJECTED, "", false},
-        {"anonymous not offered", {{1, kPolicyNone, {{"user_clear", 1, nullptr}}}}, false,
-         UA_STATUSCODE_BADIDENTITYTOKENREJECTED, "", false},
+         true,
+         UA_STATUSCODE_GOOD,
+         "user_enc",
+         true},
+        {"clear when it is the only one",
+         {{1, kPolicyNone, {{"anon", 0, nullptr}, {"user_clear", 1, kPolicyNone}}}},
+         true,
+         UA_STATUSCODE_GOOD,
+         "user_clear",
+         false},
+        {"unknown algorithm is not sent in clear",
+         {{1, kPolicyNone, {{"user_x", 1, kUnknown}}}},
+         true,
+         UA_STATUSCODE_BADIDENTITYTOKENREJECTED,
+         "",
+         false},
+        {"anonymous not offered",
+         {{1, kPolicyNone, {{"user_clear", 1, nullptr}}}},
+         false,
+         UA_STATUSCODE_BADIDENTITYTOKENREJECTED,
+         "",
+         false},
         {"no None endpoint", {secured}, true, UA_STATUSCODE_BADSECURITYPOLICYREJECTED, "", false},
     };
     for (const auto& k : kCases)
@@ -523,7 +571,10 @@ struct TestCert
         i2d_X509(x, &p);
         X509_free(x);
     }
-    ~TestCert() { EVP_PKEY_free(key); }
+    ~TestCert()
+    {
+        EVP_PKEY_free(key);
+    }
     std::vector<UA_Byte> Decrypt(const CBuffer& in, int padding, bool sha256)
     {
         std::vector<UA_Byte> out;
@@ -598,7 +649,8 @@ TEST(Identity, PasswordIsEncryptedAsThePolicyNames)
     const char* alg = nullptr;
     UA_ByteString junk = {4, (UA_Byte*)"junk"};
     UA_String policy = UA_STRING(const_cast<char*>("http://opcfoundation.org/UA/SecurityPolicy#Basic256Sha256"));
-    EXPECT_EQ(UA_STATUSCODE_BADIDENTITYTOKENINVALID, EncryptSecret(junk, policy, (const UA_Byte*)"pw", 2, n, out, &alg));
+    EXPECT_EQ(UA_STATUSCODE_BADIDENTITYTOKENINVALID,
+              EncryptSecret(junk, policy, (const UA_Byte*)"pw", 2, n, out, &alg));
 }
 
 } // namespace

@@ -13,8 +13,13 @@ namespace
 struct ClientHolder
 {
     UA_Client* c;
-    explicit ClientHolder(const UA_ClientConfig& cfg) : c(UA_Client_new(cfg)) {}
-    ~ClientHolder() { UA_Client_delete(c); }
+    explicit ClientHolder(const UA_ClientConfig& cfg) : c(UA_Client_new(cfg))
+    {
+    }
+    ~ClientHolder()
+    {
+        UA_Client_delete(c);
+    }
 };
 
 // One subscription with the default request; items get their node text as context.
@@ -50,7 +55,7 @@ UA_StatusCode Monitor(UA_Client* c, CRecorder& rec, UA_UInt32 subId, const char*
 
 class NodeServer : public ::testing::Test
 {
-protected:
+  protected:
     // One server for the tests that need no special options.
     static void SetUpTestSuite()
     {
@@ -62,7 +67,10 @@ protected:
         delete s_server; // kills node
         s_server = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(s_started) << "node server.js did not start (run ./quenor deps)"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started) << "node server.js did not start (run ./quenor deps)";
+    }
 
     static CTestServer* s_server;
     static bool s_started;
@@ -145,20 +153,48 @@ void ExpectValue(const TypeCase& t, const CRecorder::Change& ch)
     ASSERT_EQ(&UA_TYPES[t.typeIndex], ch.value.value.type) << t.node;
     switch (t.typeIndex)
     {
-    case UA_TYPES_BOOLEAN: EXPECT_TRUE(ch.As<UA_Boolean>()); break;
-    case UA_TYPES_SBYTE: EXPECT_EQ(-100, ch.As<UA_SByte>()); break;
-    case UA_TYPES_BYTE: EXPECT_EQ(200, ch.As<UA_Byte>()); break;
-    case UA_TYPES_INT16: EXPECT_EQ(-30000, ch.As<UA_Int16>()); break;
-    case UA_TYPES_UINT16: EXPECT_EQ(60000, ch.As<UA_UInt16>()); break;
-    case UA_TYPES_INT32: EXPECT_EQ(-2000000000, ch.As<UA_Int32>()); break;
-    case UA_TYPES_UINT32: EXPECT_EQ(4000000000u, ch.As<UA_UInt32>()); break;
-    case UA_TYPES_INT64: EXPECT_EQ(-9000000000000000000LL, ch.As<UA_Int64>()); break;
-    case UA_TYPES_UINT64: EXPECT_EQ(18000000000000000000ULL, ch.As<UA_UInt64>()); break;
-    case UA_TYPES_FLOAT: EXPECT_EQ(1.5f, ch.As<UA_Float>()); break;
-    case UA_TYPES_DOUBLE: EXPECT_EQ(-2.25e100, ch.As<UA_Double>()); break;
-    case UA_TYPES_STRING: EXPECT_EQ("h\xc3\xa9llo", ch.text); break;
-    case UA_TYPES_BYTESTRING: EXPECT_EQ(std::string("\x00\xff\x10", 3), ch.text); break;
-    case UA_TYPES_DATETIME: EXPECT_EQ(126256467067890000LL + UA_DATETIME_UNIX_EPOCH - UA_DATETIME_UNIX_EPOCH, ch.As<UA_DateTime>()); break;
+    case UA_TYPES_BOOLEAN:
+        EXPECT_TRUE(ch.As<UA_Boolean>());
+        break;
+    case UA_TYPES_SBYTE:
+        EXPECT_EQ(-100, ch.As<UA_SByte>());
+        break;
+    case UA_TYPES_BYTE:
+        EXPECT_EQ(200, ch.As<UA_Byte>());
+        break;
+    case UA_TYPES_INT16:
+        EXPECT_EQ(-30000, ch.As<UA_Int16>());
+        break;
+    case UA_TYPES_UINT16:
+        EXPECT_EQ(60000, ch.As<UA_UInt16>());
+        break;
+    case UA_TYPES_INT32:
+        EXPECT_EQ(-2000000000, ch.As<UA_Int32>());
+        break;
+    case UA_TYPES_UINT32:
+        EXPECT_EQ(4000000000u, ch.As<UA_UInt32>());
+        break;
+    case UA_TYPES_INT64:
+        EXPECT_EQ(-9000000000000000000LL, ch.As<UA_Int64>());
+        break;
+    case UA_TYPES_UINT64:
+        EXPECT_EQ(18000000000000000000ULL, ch.As<UA_UInt64>());
+        break;
+    case UA_TYPES_FLOAT:
+        EXPECT_EQ(1.5f, ch.As<UA_Float>());
+        break;
+    case UA_TYPES_DOUBLE:
+        EXPECT_EQ(-2.25e100, ch.As<UA_Double>());
+        break;
+    case UA_TYPES_STRING:
+        EXPECT_EQ("h\xc3\xa9llo", ch.text);
+        break;
+    case UA_TYPES_BYTESTRING:
+        EXPECT_EQ(std::string("\x00\xff\x10", 3), ch.text);
+        break;
+    case UA_TYPES_DATETIME:
+        EXPECT_EQ(126256467067890000LL + UA_DATETIME_UNIX_EPOCH - UA_DATETIME_UNIX_EPOCH, ch.As<UA_DateTime>());
+        break;
     }
 }
 
@@ -174,7 +210,8 @@ TEST_F(NodeServer, SubscriptionDeliversEveryScalarTypeWithBothTimestamps)
     EXPECT_NE(UA_STATUSCODE_GOOD, Monitor(h.c, rec, sub.subId, "s=Missing"));
 
     // Initial values: each exactly once, never before its id was known.
-    ASSERT_TRUE(RunUntil(h.c, [&] { return rec.changes.size() >= std::size(kTypes); }, 10s));
+    ASSERT_TRUE(RunUntil(
+        h.c, [&] { return rec.changes.size() >= std::size(kTypes); }, 10s));
     for (const auto& t : kTypes)
         EXPECT_EQ(1u, rec.CountFor(t.node)) << t.node;
     EXPECT_EQ(0u, rec.unknownAtDelivery);
@@ -249,7 +286,11 @@ TEST_F(NodeServer, WritesReachTheServerWithTheirDataType)
         {"s=UInt64", UA_TYPES_UINT64, 18446744073709551615ULL, nullptr, "\"18446744073709551615\""},
         {"s=Float", UA_TYPES_FLOAT, fb, nullptr, "-0.5"},
         {"s=Double", UA_TYPES_DOUBLE, db, nullptr, "1e-300"},
-        {"s=String", UA_TYPES_STRING, 0, "\xe4\xb8\xad" "abc", "\"\xe4\xb8\xad" "abc\""},
+        {"s=String", UA_TYPES_STRING, 0,
+         "\xe4\xb8\xad"
+         "abc",
+         "\"\xe4\xb8\xad"
+         "abc\""},
         {"s=ByteString", UA_TYPES_BYTESTRING, 0, "\x01\x02", "\"0102\""},
         {"s=DateTime", UA_TYPES_DATETIME, (UA_UInt64)126256467067890000LL, nullptr, "\"2001-02-03T04:05:06.789Z\""},
     };
@@ -289,9 +330,11 @@ TEST_F(NodeServer, KickIsReportedAsDisconnection)
     Subscribed sub = Subscribe(h.c);
     ASSERT_EQ(UA_STATUSCODE_GOOD, sub.rc);
     ASSERT_EQ(UA_STATUSCODE_GOOD, Monitor(h.c, rec, sub.subId, "s=Int32"));
-    ASSERT_TRUE(RunUntil(h.c, [&] { return rec.changes.size() >= 1; }, 10s));
+    ASSERT_TRUE(RunUntil(
+        h.c, [&] { return rec.changes.size() >= 1; }, 10s));
     ASSERT_NE("", s_server->Command("kick"));
-    EXPECT_TRUE(RunUntil(h.c, [&] { return UA_Client_getState(h.c) == UA_CLIENTSTATE_DISCONNECTED; }, 10s));
+    EXPECT_TRUE(RunUntil(
+        h.c, [&] { return UA_Client_getState(h.c) == UA_CLIENTSTATE_DISCONNECTED; }, 10s));
     EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, rec.states.back());
     EXPECT_EQ(std::vector<UA_UInt32>{sub.subId}, rec.deleted);
     EXPECT_NE(UA_STATUSCODE_GOOD, UA_Client_runAsync(h.c, 10));
@@ -308,7 +351,8 @@ TEST(NodeServerRestart, ServerKillIsReportedAndReconnectWorksOnTheSamePort)
     ASSERT_EQ(UA_STATUSCODE_GOOD, sub.rc);
     int port = server.Port();
     server.Kill();
-    EXPECT_TRUE(RunUntil(h.c, [&] { return UA_Client_getState(h.c) == UA_CLIENTSTATE_DISCONNECTED; }, 10s));
+    EXPECT_TRUE(RunUntil(
+        h.c, [&] { return UA_Client_getState(h.c) == UA_CLIENTSTATE_DISCONNECTED; }, 10s));
     EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, rec.states.back());
     EXPECT_EQ(1u, rec.deleted.size());
 
@@ -323,7 +367,8 @@ TEST(NodeServerRestart, ServerKillIsReportedAndReconnectWorksOnTheSamePort)
     sub = Subscribe(h.c);
     ASSERT_EQ(UA_STATUSCODE_GOOD, sub.rc);
     ASSERT_EQ(UA_STATUSCODE_GOOD, Monitor(h.c, rec, sub.subId, "s=Int32"));
-    EXPECT_TRUE(RunUntil(h.c, [&] { return rec.CountFor("s=Int32") >= 1; }, 10s));
+    EXPECT_TRUE(RunUntil(
+        h.c, [&] { return rec.CountFor("s=Int32") >= 1; }, 10s));
 }
 
 TEST(NodeServerRenewal, ShortTokenLifetimeIsRenewedWithoutDisconnection)
@@ -380,7 +425,8 @@ TEST(NodeServerBank, InitialValuesOfManyItemsArriveOnceAfterTheirIdsAreKnown)
         ASSERT_EQ(UA_STATUSCODE_GOOD, Monitor(h.c, rec, sub.subId, n.c_str()));
         UA_Client_runAsync(h.c, 0); // Publish requests go out while items are still being made
     }
-    ASSERT_TRUE(RunUntil(h.c, [&] { return rec.changes.size() >= names.size(); }, 20s));
+    ASSERT_TRUE(RunUntil(
+        h.c, [&] { return rec.changes.size() >= names.size(); }, 20s));
     EXPECT_EQ(0u, rec.unknownAtDelivery);
     for (auto& n : names)
         EXPECT_EQ(1u, rec.CountFor(n)) << n;
@@ -442,8 +488,9 @@ void CheckLogins(const char* policy, const std::vector<LoginCase>& cases)
 
 TEST(NodeServerIdentity, ClearUserNamePolicy)
 {
-    CheckLogins("unsecure", {{"op", "s3cret", true}, {"op", "wrong", false}, {"nobody", "s3cret", false},
-                             {nullptr, nullptr, false}});
+    CheckLogins(
+        "unsecure",
+        {{"op", "s3cret", true}, {"op", "wrong", false}, {"nobody", "s3cret", false}, {nullptr, nullptr, false}});
 }
 
 TEST(NodeServerIdentity, EncryptedUserNamePolicy)
