@@ -1,6 +1,6 @@
 // Benchmark peer: node-opcua's own client doing the subscription the layer
 // does (one item per call, 250 ms sampling, queue 1, both time stamps, 500 ms
-// publishing), counting notifications for a while and reporting its CPU.
+// publishing, each item created and answered before the next), counting notifications for a while and reporting its CPU.
 //   node peer.js URL N SECONDS
 "use strict";
 const { OPCUAClient, AttributeIds, TimestampsToReturn, MessageSecurityMode, SecurityPolicy,
@@ -23,6 +23,8 @@ async function main() {
         const item = await ClientMonitoredItem.create(sub, { nodeId: "ns=1;s=Bank." + i, attributeId: AttributeIds.Value },
             { samplingInterval: 250, discardOldest: true, queueSize: 1 }, TimestampsToReturn.Both);
         item.on("changed", () => count++);
+        // one round trip per item, as the driver makes them
+        await new Promise((res) => { item.once("initialized", res); item.once("err", res); });
     }
     const createMs = Date.now() - t0;
     const cpuCreate = process.cpuUsage(cpu0);

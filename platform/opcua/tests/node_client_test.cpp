@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
 
 using namespace std::chrono_literals;
 
@@ -445,6 +447,16 @@ struct LoginCase
     bool ok;
 };
 
+std::string g_log; // everything the client logged
+
+void CaptureLog(UA_LogLevel, UA_LogCategory, const char* msg, va_list args)
+{
+    char line[1024];
+    vsnprintf(line, sizeof(line), msg, args);
+    g_log += line;
+    g_log += "\n";
+}
+
 // Logs in with each case on a server with the given user-token policy; the
 // server logs each attempt with the user name and the verdict.
 void CheckLogins(const char* policy, const std::vector<LoginCase>& cases)
@@ -454,7 +466,9 @@ void CheckLogins(const char* policy, const std::vector<LoginCase>& cases)
     for (const auto& k : cases)
     {
         CRecorder rec;
-        ClientHolder h(rec.Config());
+        UA_ClientConfig cfg = rec.Config();
+        cfg.logger = CaptureLog;
+        ClientHolder h(cfg);
         UA_StatusCode rc = k.password ? UA_Client_connect_username(h.c, server.Url().c_str(), k.user, k.password)
                                       : UA_Client_connect(h.c, server.Url().c_str());
         if (k.ok)
@@ -484,6 +498,10 @@ void CheckLogins(const char* policy, const std::vector<LoginCase>& cases)
     EXPECT_NE(std::string::npos, stats.find("\"sessions\":0")) << stats;
     for (const auto& line : server.Lines())
         EXPECT_EQ(std::string::npos, line.find("s3cret")) << line;
+    EXPECT_NE("", g_log); // the refusals were logged ...
+    EXPECT_EQ(std::string::npos, g_log.find("s3cret")) << g_log; // ... without the password
+    EXPECT_EQ(std::string::npos, g_log.find("wrong")) << g_log;
+    g_log.clear();
 }
 
 TEST(NodeServerIdentity, ClearUserNamePolicy)
