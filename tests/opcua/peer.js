@@ -1,15 +1,19 @@
 // Benchmark peer: node-opcua's own client doing the subscription the layer
 // does (one item per call, 250 ms sampling, queue 1, both time stamps, 500 ms
 // publishing, each item created and answered before the next), counting notifications for a while and reporting its CPU.
-//   node peer.js URL N SECONDS
+//   node peer.js URL N SECONDS PKI-DIR
 "use strict";
 const { OPCUAClient, AttributeIds, TimestampsToReturn, MessageSecurityMode, SecurityPolicy,
-        ClientSubscription, ClientMonitoredItem } = require("node-opcua");
+        ClientSubscription, ClientMonitoredItem, OPCUACertificateManager } = require("node-opcua");
 
 async function main() {
-    const [url, nText, secText] = process.argv.slice(2);
+    const [url, nText, secText, pki] = process.argv.slice(2);
     const n = Number(nText), seconds = Number(secText);
+    // its own certificate store in the build tree, not in $HOME
+    const clientCertificateManager = new OPCUACertificateManager({ rootFolder: pki,
+        automaticallyAcceptUnknownCertificate: true });
     const client = OPCUAClient.create({ securityMode: MessageSecurityMode.None, securityPolicy: SecurityPolicy.None,
+                                        clientCertificateManager,
                                         endpointMustExist: false, connectionStrategy: { maxRetry: 0 } });
     await client.connect(url);
     const session = await client.createSession();

@@ -87,7 +87,8 @@ Result RunOurs(const std::string& url, int n, int seconds)
 Result RunPeer(const std::string& url, int n, int seconds)
 {
     Result r;
-    std::string cmd = "node " OPCUA_PEER_JS " " + url + " " + std::to_string(n) + " " + std::to_string(seconds);
+    std::string cmd = "node " OPCUA_PEER_JS " " + url + " " + std::to_string(n) + " " + std::to_string(seconds) +
+                      " " OPCUA_TEST_PKI "/peer";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
         return r;

@@ -408,17 +408,18 @@ static UA_StatusCode ParseUrl(const char* url, char* host, size_t hostCap, char*
     const char* colon = nullptr;
     if (*p == '[')
     {
-        const char* close = strchr(p, ']');
-        if (!close || close > end)
+        // [IPv6]:port
+        const char* close = (const char*)memchr(p, ']', (size_t)(end - p));
+        if (!close)
             return UA_STATUSCODE_BADTCPENDPOINTURLINVALID;
-        p++;
-        colon = close + 1 < end && close[1] == ':' ? close + 1 : nullptr;
-        end = colon ? end : end;
-        size_t n = (size_t)(close - p);
+        size_t n = (size_t)(close - p - 1);
         if (n == 0 || n >= hostCap)
             return UA_STATUSCODE_BADTCPENDPOINTURLINVALID;
-        memcpy(host, p, n);
+        memcpy(host, p + 1, n);
         host[n] = 0;
+        if (close + 1 < end && close[1] != ':')
+            return UA_STATUSCODE_BADTCPENDPOINTURLINVALID;
+        colon = close + 1 < end ? close + 1 : nullptr;
     }
     else
     {

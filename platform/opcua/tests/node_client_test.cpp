@@ -373,6 +373,36 @@ TEST(NodeServerRestart, ServerKillIsReportedAndReconnectWorksOnTheSamePort)
         h.c, [&] { return rec.CountFor("s=Int32") >= 1; }, 10s));
 }
 
+TEST(NodeServerHung, StoppedServerIsReportedInactiveAndDeleteStaysBounded)
+{
+    CTestServer server;
+    ASSERT_TRUE(server.Start({}));
+    CRecorder rec;
+    UA_ClientConfig cfg = rec.Config();
+    cfg.timeout = 1000;
+    UA_Client* c = UA_Client_new(cfg);
+    ASSERT_EQ(UA_STATUSCODE_GOOD, UA_Client_connect(c, server.Url().c_str()));
+    UA_CreateSubscriptionRequest req = UA_CreateSubscriptionRequest_default();
+    req.requestedPublishingInterval = 100;
+    req.requestedMaxKeepAliveCount = 2;
+    UA_CreateSubscriptionResponse r = UA_Client_Subscriptions_create(c, req, nullptr, nullptr, CRecorder::OnDeleted);
+    ASSERT_EQ(UA_STATUSCODE_GOOD, r.responseHeader.serviceResult);
+    ASSERT_EQ(UA_STATUSCODE_GOOD, Monitor(c, rec, r.subscriptionId, "s=Int32"));
+    ASSERT_TRUE(RunUntil(
+        c, [&] { return rec.changes.size() >= 1; }, 10s));
+    EXPECT_TRUE(rec.inactive.empty());
+
+    server.Signal(SIGSTOP); // the TCP connection stays open, nothing answers
+    EXPECT_TRUE(RunUntil(
+        c, [&] { return !rec.inactive.empty(); }, 10s));
+    EXPECT_EQ(r.subscriptionId, rec.inactive[0]);
+    auto start = std::chrono::steady_clock::now();
+    UA_Client_delete(c); // CloseSession waits at most a short while
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, rec.states.back());
+    server.Signal(SIGCONT);
+}
+
 TEST(NodeServerRenewal, ShortTokenLifetimeIsRenewedWithoutDisconnection)
 {
     CTestServer server;
@@ -498,7 +528,7 @@ void CheckLogins(const char* policy, const std::vector<LoginCase>& cases)
     EXPECT_NE(std::string::npos, stats.find("\"sessions\":0")) << stats;
     for (const auto& line : server.Lines())
         EXPECT_EQ(std::string::npos, line.find("s3cret")) << line;
-    EXPECT_NE("", g_log); // the refusals were logged ...
+    EXPECT_NE("", g_log);                                        // the refusals were logged ...
     EXPECT_EQ(std::string::npos, g_log.find("s3cret")) << g_log; // ... without the password
     EXPECT_EQ(std::string::npos, g_log.find("wrong")) << g_log;
     g_log.clear();
