@@ -115,6 +115,9 @@ TEST_F(NodeServer, FailedConnectLeavesDisconnected)
         {"opc.tcp://127.0.0.1:" + std::to_string(FreePort()) + "/ua", UA_STATUSCODE_BADCONNECTIONREJECTED},
         {"http://127.0.0.1:4840", UA_STATUSCODE_BADTCPENDPOINTURLINVALID},
         {"opc.tcp://127.0.0.1:99999", UA_STATUSCODE_BADTCPENDPOINTURLINVALID},
+        {"opc.tcp://127.0.0.1:48x0/ua", UA_STATUSCODE_BADTCPENDPOINTURLINVALID},
+        {"opc.tcp://:4840", UA_STATUSCODE_BADTCPENDPOINTURLINVALID},
+        {"opc.tcp://[::1]x/ua", UA_STATUSCODE_BADTCPENDPOINTURLINVALID},
     };
     for (const auto& k : kCases)
     {
