@@ -41,6 +41,92 @@ const char kWriteResponse[] = // node-opcua's answer: one Good result
     "4d53474640000000020000000100000005000000050000000100a40260283c921299dd0105000000000000000000000000000000"
     "010000000000000000000000";
 
+const char kPublishResponse[] = // node-opcua: the initial Int32 value of client handle 1
+    "4d534746880000000100000001000000070000000700000001003d03a0e35f611599dd010700000000000000000000000000000081"
+    "4806000100000001000000000100000000000000000000000100000001002b03012600000001000000010000003d060000000"
+    "0b4d74e611599dd016022b4d74e611599dd016022000000000000000000000000";
+const char kSessionClosedFault[] = // node-opcua's answer to a Publish after its session was closed
+    "4d534746340000000100000001000000080000000800000001008d0110f560611599dd010800000000002680000000000000000"
+    "0";
+
+// A client in session state, with no socket, that has the subscription and
+// item of the captured Publish response.
+struct DispatchFixture
+{
+    struct Seen
+    {
+        UA_UInt32 subId = 0, monId = 0;
+        UA_DataValue value{};
+        UA_Int32 x = -1;
+        int calls = 0;
+    };
+    static Seen s_seen;
+    static void OnChange(UA_Client*, UA_UInt32 subId, void*, UA_UInt32 monId, void*, UA_DataValue* v)
+    {
+        s_seen.calls++;
+        s_seen.subId = subId;
+        s_seen.monId = monId;
+        s_seen.value = *v;
+        if (UA_Variant_hasScalarType(&v->value, &UA_TYPES[UA_TYPES_INT32]))
+            s_seen.x = *(UA_Int32*)v->value.data;
+    }
+    UA_Client* c;
+    DispatchFixture()
+    {
+        s_seen = Seen();
+        UA_ClientConfig cfg = UA_ClientConfig_default;
+        cfg.logger = nullptr;
+        c = UA_Client_new(cfg);
+        c->m_state = UA_CLIENTSTATE_SESSION;
+        c->m_subscriptions.Push(Subscription{411777, nullptr, nullptr, nullptr, 500.0, 10, NowMs()});
+        c->m_items.Push(MonitoredItem{411777, 55, nullptr, OnChange, nullptr, true});
+    }
+    ~DispatchFixture()
+    {
+        c->m_state = UA_CLIENTSTATE_DISCONNECTED;
+        UA_Client_delete(c);
+    }
+    UA_StatusCode Feed(const char* hex)
+    {
+        std::vector<UA_Byte> in = Hex(hex);
+        CChunkReader reader;
+        CMessage msg;
+        size_t used = 0;
+        UA_StatusCode err;
+        if (reader.Next(in.data(), in.size(), &used, msg, &err) != ChunkStatus::Message)
+            return UA_STATUSCODE_BADDECODINGERROR;
+        c->m_publishIds.Push(msg.requestId);
+        return c->HandleMessage(msg);
+    }
+};
+DispatchFixture::Seen DispatchFixture::s_seen;
+
+TEST(CodecGolden, PublishResponseFromNodeOpcuaIsDispatched)
+{
+    DispatchFixture f;
+    ASSERT_EQ(UA_STATUSCODE_GOOD, f.Feed(kPublishResponse));
+    const auto& s = DispatchFixture::s_seen;
+    ASSERT_EQ(1, s.calls);
+    EXPECT_EQ(411777u, s.subId);
+    EXPECT_EQ(55u, s.monId);
+    EXPECT_EQ(0, s.x);
+    EXPECT_TRUE(s.value.hasSourceTimestamp && s.value.hasServerTimestamp);
+    EXPECT_EQ(134431880996902836LL, s.value.sourceTimestamp); // 2026-12-31 10:54:59.6902836 UTC, as tshark shows
+    EXPECT_EQ(8800, s.value.sourcePicoseconds);
+    EXPECT_EQ(8800, s.value.serverPicoseconds);
+    // Sequence number 1 is to be acknowledged with the next Publish request.
+    ASSERT_EQ(1u, f.c->m_acks.Size());
+    EXPECT_EQ(411777u, f.c->m_acks[0].subscriptionId);
+    EXPECT_EQ(1u, f.c->m_acks[0].sequenceNumber);
+}
+
+TEST(CodecGolden, SessionClosedFaultToAPublishIsAConnectionFailure)
+{
+    DispatchFixture f;
+    EXPECT_EQ(UA_STATUSCODE_BADSESSIONCLOSED, f.Feed(kSessionClosedFault));
+    EXPECT_EQ(0, DispatchFixture::s_seen.calls);
+}
+
 TEST(CodecGolden, OpenSecureChannelResponseFromNodeOpcua)
 {
     std::vector<UA_Byte> in = Hex(kOpenResponse);
