@@ -142,7 +142,15 @@ UA_StatusCode UA_Client::HandlePublishResponse(CMessage& msg)
             return h.serviceResult;
         if (h.serviceResult == UA_STATUSCODE_BADTOOMANYPUBLISHREQUESTS)
             m_publishTarget = (UA_UInt16)(m_publishIds.Size() > 0 ? m_publishIds.Size() : 1);
-        return UA_STATUSCODE_GOOD; // BadNoSubscription, BadTimeout: the loop goes on
+        if (h.serviceResult == UA_STATUSCODE_BADNOSUBSCRIPTION)
+        {
+            // The session has none left (the server ended them): so do we,
+            // or every answer would draw another request at once.
+            UA_UInt32 gen = m_generation;
+            while (m_subscriptions.Size() > 0 && m_generation == gen)
+                EndSubscription(this, m_subscriptions[0].id, h.serviceResult);
+        }
+        return UA_STATUSCODE_GOOD; // BadTimeout and the like: the loop goes on
     }
     UA_UInt32 subId = r.U32();
     size_t n = 0;

@@ -375,6 +375,27 @@ TEST_F(Fake, BadStatusChangeEndsTheSubscription)
     EXPECT_EQ(UA_CLIENTSTATE_SESSION, UA_Client_getState(m_client));
 }
 
+TEST_F(Fake, NoSubscriptionFaultEndsTheSubscriptionsAndThePublishLoop)
+{
+    Connect();
+    m_server.OnRequest([](CFakeServer& s, const FakeRequest& r) {
+        if (r.typeId != ID_PUBLISH_REQ)
+            return false;
+        s.SendResponse(r.requestId, ID_SERVICEFAULT,
+                       [](CWriter& w) { CFakeServer::ResponseHeader(w, UA_STATUSCODE_BADNOSUBSCRIPTION); });
+        return true;
+    });
+    Subscribe(1);
+    ASSERT_TRUE(RunUntil(
+        m_client, [&] { return !m_rec.deleted.empty(); }, 2000));
+    EXPECT_EQ(m_subId, m_rec.deleted[0]);
+    size_t sent = m_server.Count(ID_PUBLISH_REQ);
+    RunUntil(
+        m_client, [] { return false; }, 200);
+    EXPECT_EQ(sent, m_server.Count(ID_PUBLISH_REQ)); // no request drawn by each fault
+    EXPECT_EQ(UA_CLIENTSTATE_SESSION, UA_Client_getState(m_client));
+}
+
 TEST_F(Fake, LargeRequestIsSentInChunksOfTheServersBuffer)
 {
     m_server.m_recvBuffer = 8192;
