@@ -7,8 +7,15 @@ namespace ua
 
 bool CBuffer::Reserve(size_t cap)
 {
-    if (cap <= m_cap)
+    if (m_off + cap <= m_cap)
         return true;
+    if (m_off > 0)
+    {
+        memmove(m_data, m_data + m_off, m_size);
+        m_off = 0;
+        if (cap <= m_cap)
+            return true;
+    }
     size_t next = m_cap ? m_cap : 256;
     while (next < cap)
     {
@@ -46,7 +53,7 @@ bool CBuffer::Append(const void* p, size_t n)
         return true;
     if (n > ((size_t)-1) - m_size || !Reserve(m_size + n))
         return !(m_failed = true);
-    memcpy(m_data + m_size, p, n);
+    memcpy(m_data + m_off + m_size, p, n);
     m_size += n;
     return true;
 }
@@ -55,10 +62,10 @@ void CBuffer::Consume(size_t n)
 {
     if (n >= m_size)
     {
-        m_size = 0;
+        m_off = m_size = 0;
         return;
     }
-    memmove(m_data, m_data + n, m_size - n);
+    m_off += n;
     m_size -= n;
 }
 
@@ -79,16 +86,18 @@ void CBuffer::Free()
         Wipe();
     UA_free(m_data);
     m_data = nullptr;
-    m_size = m_cap = 0;
+    m_off = m_size = m_cap = 0;
     m_failed = false;
 }
 
 void CBuffer::Swap(CBuffer& o)
 {
     UA_Byte* d = m_data;
-    size_t s = m_size, c = m_cap;
+    size_t s = m_size, c = m_cap, off = m_off;
     bool f = m_failed;
     m_data = o.m_data;
+    m_off = o.m_off;
+    o.m_off = off;
     m_size = o.m_size;
     m_cap = o.m_cap;
     m_failed = o.m_failed;
@@ -621,14 +630,14 @@ bool CReader::ExtensionObject(UA_ExtensionObject* out)
     return m_ok;
 }
 
-bool CReader::DataValue(UA_DataValue* out)
+bool CReader::DataValue(UA_DataValue* out, void* scratch)
 {
     UA_DataValue_init(out);
     if (!Enter())
         return false;
     UA_Byte mask = U8();
     if (mask & 0x01)
-        out->hasValue = Variant(&out->value);
+        out->hasValue = Variant(&out->value, scratch);
     if (mask & 0x02)
     {
         out->hasStatus = true;
@@ -674,7 +683,13 @@ bool CReader::ArrayLength(size_t* count)
     return true;
 }
 
-bool CReader::Variant(UA_Variant* out)
+static bool FixedSize(const UA_DataType* t)
+{
+    return t->typeIndex <= UA_TYPES_DOUBLE || t->typeIndex == UA_TYPES_DATETIME || t->typeIndex == UA_TYPES_GUID ||
+           t->typeIndex == UA_TYPES_STATUSCODE;
+}
+
+bool CReader::Variant(UA_Variant* out, void* scratch)
 {
     UA_Variant_init(out);
     if (!Enter())
@@ -702,6 +717,17 @@ bool CReader::Variant(UA_Variant* out)
             out->type = nullptr;
             Leave();
             return Fail();
+        }
+        if (scratch && FixedSize(type) && type->memSize <= 16)
+        {
+            memset(scratch, 0, 16);
+            out->data = scratch;
+            out->storageType = UA_VARIANT_DATA_NODELETE;
+            Value(scratch, type);
+            Leave();
+            if (!m_ok)
+                UA_Variant_init(out);
+            return m_ok;
         }
         out->data = UA_calloc(1, type->memSize);
         if (!out->data || !Value(out->data, type))

@@ -34,10 +34,10 @@ class CBuffer
         return m_secret;
     }
     bool Append(const void* p, size_t n);
-    void Consume(size_t n); // drops n bytes from the front
+    void Consume(size_t n); // drops n bytes from the front (moves nothing)
     void Clear()
     {
-        m_size = 0;
+        m_off = m_size = 0;
         m_failed = false;
     }
     void Wipe(); // zeroes the contents (secrets) and clears
@@ -46,11 +46,11 @@ class CBuffer
 
     UA_Byte* Data()
     {
-        return m_data;
+        return m_data + m_off;
     }
     const UA_Byte* Data() const
     {
-        return m_data;
+        return m_data + m_off;
     }
     size_t Size() const
     {
@@ -58,7 +58,7 @@ class CBuffer
     }
     void Resize(size_t n)
     {
-        if (n <= m_cap)
+        if (m_off + n <= m_cap)
             m_size = n;
     }
     bool Failed() const
@@ -68,6 +68,7 @@ class CBuffer
 
   private:
     UA_Byte* m_data = nullptr;
+    size_t m_off = 0; // consumed bytes at the front, dropped when the buffer must grow
     size_t m_size = 0;
     size_t m_cap = 0;
     bool m_failed = false;
@@ -200,8 +201,10 @@ class CReader
     bool QualifiedName(UA_QualifiedName* out);
     bool LocalizedText(UA_LocalizedText* out);
     bool ExtensionObject(UA_ExtensionObject* out);
-    bool DataValue(UA_DataValue* out);
-    bool Variant(UA_Variant* out);
+    bool DataValue(UA_DataValue* out, void* scratch = nullptr);
+    // With scratch (16 bytes, 8-aligned), a fixed-size scalar is decoded
+    // into it and not allocated; the variant then does not own its data.
+    bool Variant(UA_Variant* out, void* scratch = nullptr);
     bool DiagnosticInfo(UA_DiagnosticInfo* out);
     bool SkipDiagnosticInfo();
     bool Value(void* out, const UA_DataType* type);

@@ -113,7 +113,9 @@ static UA_StatusCode DispatchDataChange(UA_Client* c, const Subscription& sub, C
     {
         UA_UInt32 handle = r.U32();
         UA_DataValue dv;
-        if (!r.DataValue(&dv))
+        // Numbers are decoded in place: no block per notification for them.
+        alignas(8) UA_Byte scratch[16];
+        if (!r.DataValue(&dv, scratch))
             return UA_STATUSCODE_BADDECODINGERROR;
         if (handle >= 1 && handle <= c->m_items.Size())
         {
