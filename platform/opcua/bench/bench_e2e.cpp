@@ -1,7 +1,7 @@
 // End to end against the node-opcua test server: N Int32 variables changing
 // every 500 ms, monitored by this client and then, on the same server in the
 // same run, by node-opcua's own client (tests/opcua/peer.js).
-//   opcua_bench_e2e [seconds]
+//   opcua_bench_e2e [seconds [N ...]]   (default: 10 s, N = 1000 and 10000)
 #include "test_server.h"
 #include "ua_client.h"
 
@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <vector>
 #include <time.h>
 
 namespace
@@ -118,11 +119,17 @@ Result RunPeer(const std::string& url, int n, int seconds)
 
 int main(int argc, char** argv)
 {
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     int seconds = argc > 1 ? atoi(argv[1]) : 10;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; i++)
+        sizes.push_back(atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {1000, 10000};
     int rc = 0;
     printf("opcua_bench_e2e: %d s per run; the server changes every variable every 500 ms\n", seconds);
     printf("%6s %-8s %12s %12s %14s %16s\n", "N", "client", "create ms", "create cpu", "notif/s", "cpu us/notif");
-    for (int n : {1000, 10000})
+    for (int n : sizes)
     {
         CTestServer server;
         if (!server.Start({"--bank", std::to_string(n), "--bank-change-ms", "500"}))
