@@ -32,6 +32,7 @@ class CSoeQueue
 
   private:
     bool Append(const t_soeevent& rec);
+    void MergeTail(int sorted);
 
     CDbCriticalSection m_lock;
     t_soeevent* m_items = nullptr;

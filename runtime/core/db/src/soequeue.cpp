@@ -44,6 +44,35 @@ bool CSoeQueue::Append(const t_soeevent& rec)
     return true;
 }
 
+// Merges the ordered tail [sorted, count) into the ordered head [0, sorted):
+// from the oldest new record on, each one's place is found by binary search
+// and the old records behind it move in one block.
+void CSoeQueue::MergeTail(int sorted)
+{
+    int k = m_count - sorted;
+    if (k <= 0 || sorted == 0)
+        return;
+    t_soeevent* tail = static_cast<t_soeevent*>(malloc(static_cast<size_t>(k) * sizeof(t_soeevent)));
+    if (!tail)
+    {
+        std::inplace_merge(m_items, m_items + sorted, m_items + m_count, Newer);
+        return;
+    }
+    memcpy(tail, m_items + sorted, static_cast<size_t>(k) * sizeof(t_soeevent));
+    int end = sorted; // old records not yet moved: [0, end)
+    int write = m_count;
+    for (int j = k - 1; j >= 0; --j)
+    {
+        int at = static_cast<int>(std::upper_bound(m_items, m_items + end, tail[j], Newer) - m_items);
+        int run = end - at;
+        write -= run;
+        memmove(m_items + write, m_items + at, static_cast<size_t>(run) * sizeof(t_soeevent));
+        end = at;
+        m_items[--write] = tail[j];
+    }
+    free(tail);
+}
+
 void CSoeQueue::Merge(const t_soeevent* records, int count)
 {
     CSafeLock lock(&m_lock);
@@ -69,7 +98,7 @@ void CSoeQueue::Merge(const t_soeevent* records, int count)
     // The queue was in order before this call, so ordering the new tail and
     // merging it in gives the same order as sorting everything.
     SortSoeEvents(m_items + sorted, m_items + m_count);
-    std::inplace_merge(m_items, m_items + sorted, m_items + m_count, Newer);
+    MergeTail(sorted);
     if (m_count > SOE_QUEUE_MAX)
         m_count = SOE_QUEUE_MAX; // the oldest go
 }

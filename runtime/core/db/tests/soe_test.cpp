@@ -126,6 +126,35 @@ TEST(SoeQueue, AFullQueueKeepsTheNewest8192)
     EXPECT_EQ(1001, oldest.time);
 }
 
+TEST(SoeQueue, ManyInterleavedCallbacksKeepTheNewest8192InOrder)
+{
+    CSoeQueue q;
+    std::vector<t_soeevent> all;
+    uint32_t seed = 12345;
+    for (int round = 0; round < 60; ++round)
+    {
+        std::vector<t_soeevent> batch;
+        int n = round == 0 ? 5000 : 1 + static_cast<int>(seed % 300);
+        for (int i = 0; i < n; ++i)
+        {
+            seed = seed * 1103515245u + 12345u;
+            batch.push_back(Event(static_cast<int64_t>(seed >> 20) - 2048, seed));
+        }
+        OnSoeRecords(batch.data(), n, &q);
+        all.insert(all.end(), batch.begin(), batch.end());
+    }
+    SortSoeEvents(all.data(), all.data() + all.size());
+    all.resize(SOE_QUEUE_MAX);
+    std::vector<t_soeevent> out = Drain(q);
+    ASSERT_EQ(all.size(), out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const t_soeevent& want = all[all.size() - 1 - i];
+        ASSERT_EQ(want.time, out[i].time) << i;
+        ASSERT_EQ(want.autokey, out[i].autokey) << i;
+    }
+}
+
 // Bursts from the library's own thread while this thread pops: every record
 // is taken exactly once.
 TEST(SoeQueue, BurstsFromTheLibraryThreadArePoppedExactlyOnce)
