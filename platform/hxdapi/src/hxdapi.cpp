@@ -189,6 +189,12 @@ struct Client
     std::vector<Delayed> delayed;
     Clock::time_point nextGenerated;
 
+    ~Client()
+    {
+        // The last reference may be the client's own thread's.
+        if (thread.joinable())
+            thread.detach();
+    }
     void Loop();
     bool Attempt(); // under lock
 };
@@ -458,11 +464,11 @@ extern "C"
                 c->handle = g_nextHandle++;
                 g_clients[c->handle] = c;
             }
-            Client* raw = c.get();
-            c->thread = std::thread([raw] {
+            // The thread keeps its client alive for as long as it runs.
+            c->thread = std::thread([c] {
                 try
                 {
-                    raw->Loop();
+                    c->Loop();
                 }
                 catch (...)
                 {

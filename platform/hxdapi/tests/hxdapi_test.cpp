@@ -489,6 +489,18 @@ TEST_F(HxdApi, SoeRecordsArriveOnTheLibraryThreadOnlyWhileSubscribed)
     EXPECT_EQ(kT0 + 5, m_sink.records[4].time);
 }
 
+TEST_F(HxdApi, EventsAreGeneratedAtTheConfiguredRateWhileSubscribed)
+{
+    WriteFile(s_config, "server delay 0\nsoe period 20\n");
+    Connect();
+    EXPECT_EQ(0u, m_sink.RecordCount());
+    ASSERT_EQ(0, m_lib.SOE_subscription(m_h, 3));
+    ASSERT_TRUE(WaitFor([&] { return m_sink.RecordCount() >= 3; }));
+    std::lock_guard<std::mutex> g(m_sink.lock);
+    EXPECT_STREQ("SIM", m_sink.records[0].src);
+    EXPECT_LT(m_sink.records[0].autokey, m_sink.records[2].autokey);
+}
+
 TEST_F(HxdApi, AnUnacknowledgedUpdateIsNotDeliveredAgain)
 {
     Subscribe();

@@ -85,7 +85,10 @@ CHxdApi::~CHxdApi()
     try
     {
         StopConnect();
-        UnloadClientLibrary();
+        // A connection thread that has not ended may still be inside the
+        // library: the library then stays loaded rather than be freed under it.
+        if (WaitThreadEnd(1000))
+            UnloadClientLibrary();
         ClearAttrCache();
     }
     catch (...)
