@@ -17,26 +17,6 @@
 #include "hxdapi.h"
 #include "qnrunctrl_test.h"
 
-class CProjectData
-{
-};
-int DbLocalTagCount(const CProjectData*)
-{
-    return 0;
-}
-const void* DbLocalTagRow(const CProjectData*, int)
-{
-    return nullptr;
-}
-CBaseVal* DbFindLocalValue(CProjectData*, const char*)
-{
-    return nullptr;
-}
-CVarVal* DbFindLocalText(CProjectData*, const char*)
-{
-    return nullptr;
-}
-
 namespace
 {
 

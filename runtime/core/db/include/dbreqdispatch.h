@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "dbclient.h"
-#include "dbproject.h"
+#include "projectdata.h"
 #include "runctrl.h"
 
 class CDbReqDispatch

@@ -191,12 +191,18 @@ bool CDbReqDispatch::Answer(uint32_t type, t_runctrlargs* a, int& result)
 
 CBaseVal* CDbReqDispatch::FindValue(const char* name)
 {
-    return name && m_project ? DbFindLocalValue(m_project, name) : nullptr;
+    CBaseVal* stored = nullptr;
+    if (!name || !m_project || !m_project->m_numericValues.Lookup(name, stored))
+        return nullptr;
+    return stored;
 }
 
 CVarVal* CDbReqDispatch::FindText(const char* name)
 {
-    return name && m_project ? DbFindLocalText(m_project, name) : nullptr;
+    CVarVal* stored = nullptr;
+    if (!name || !m_project || !m_project->m_textValues.Lookup(name, stored))
+        return nullptr;
+    return stored;
 }
 
 int CDbReqDispatch::PopSoe(t_soeevent* out)
@@ -208,12 +214,12 @@ int CDbReqDispatch::PopSoe(t_soeevent* out)
 
 int CDbReqDispatch::GetLocalTag(int index, void* out)
 {
-    if (!out || !m_project || index < 0 || index >= DbLocalTagCount(m_project))
+    if (!out || !m_project || index < 0 || index >= m_project->m_localTags.GetCount())
         return ERR_FAILED;
-    const void* row = DbLocalTagRow(m_project, index);
+    const void* row = m_project->m_localTags.GetAt(index);
     if (!row)
         return ERR_FAILED;
-    memcpy(out, row, LOCALTAG_ROW_SIZE);
+    memcpy(out, row, sizeof(t_localtag));
     return 0;
 }
 

@@ -7,37 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
-
-// The project data as the dispatcher sees it: rows and two value maps.
-class CProjectData
-{
-  public:
-    std::vector<std::vector<unsigned char>> m_rows;
-    std::map<std::string, CBaseVal> m_values;
-    std::map<std::string, CVarVal> m_texts;
-};
-
-int DbLocalTagCount(const CProjectData* project)
-{
-    return static_cast<int>(project->m_rows.size());
-}
-const void* DbLocalTagRow(const CProjectData* project, int index)
-{
-    return project->m_rows[static_cast<size_t>(index)].data();
-}
-CBaseVal* DbFindLocalValue(CProjectData* project, const char* name)
-{
-    auto it = project->m_values.find(name);
-    return it == project->m_values.end() ? nullptr : &it->second;
-}
-CVarVal* DbFindLocalText(CProjectData* project, const char* name)
-{
-    auto it = project->m_texts.find(name);
-    return it == project->m_texts.end() ? nullptr : &it->second;
-}
 
 namespace
 {
@@ -122,18 +93,33 @@ class Dispatcher : public ::testing::Test
         EXPECT_GE(m_send(m_engine, &req), 0);
         return req;
     }
+    // A local tag row and its value record, owned by the project data.
     void AddLocal(const char* name, int8_t type, double value)
     {
-        std::vector<unsigned char> row(256, 0);
-        snprintf(reinterpret_cast<char*>(row.data()), 32, "%s", name);
-        row[208] = static_cast<unsigned char>(type);
-        m_project.m_rows.push_back(row);
-        CBaseVal v;
-        memset(&v, 0, sizeof v);
-        v.type = type;
-        v.value.f64 = value;
-        v.time = 123;
-        m_project.m_values[name] = v;
+        t_localtag row;
+        memset(&row, 0, sizeof row);
+        snprintf(row.name, sizeof row.name, "%s", name);
+        row.type = type;
+        ASSERT_TRUE(m_project.m_localTags.Append(&row));
+        CBaseVal* v = new CBaseVal;
+        memset(v, 0, sizeof *v);
+        v->type = type;
+        v->value.f64 = value;
+        v->time = 123;
+        m_project.m_numericValues.SetAt(name, v);
+    }
+    void AddText(const char* name)
+    {
+        CVarVal* v = new CVarVal;
+        memset(v, 0, sizeof *v);
+        v->type = TT_STRING;
+        m_project.m_textValues.SetAt(name, v);
+    }
+    CBaseVal Value(const char* name)
+    {
+        CBaseVal* v = nullptr;
+        EXPECT_TRUE(m_project.m_numericValues.Lookup(name, v));
+        return v ? *v : CBaseVal();
     }
 
     HMODULE m_engineLib = nullptr;
@@ -341,10 +327,7 @@ TEST_F(Dispatcher, LocalTagRowsAndValues)
     Connect();
     AddLocal("SP1", TT_FLOAT64, 1.5);
     AddLocal("SP2", TT_INT32, 0);
-    CVarVal text;
-    memset(&text, 0, sizeof text);
-    text.type = TT_STRING;
-    m_project.m_texts["TXT"] = text;
+    AddText("TXT");
 
     unsigned char row[256];
     CRunCtrlArgs<2> rowArgs;
@@ -377,7 +360,7 @@ TEST_F(Dispatcher, LocalTagRowsAndValues)
     read->SetPtr(1, &out);
     EXPECT_EQ(0, Send(REQ_READLOCALVAL, read.Get()).result);
     EXPECT_EQ(0, memcmp(&in, &out, sizeof in));
-    EXPECT_EQ(TT_INT32, m_project.m_values["SP1"].type);
+    EXPECT_EQ(TT_INT32, Value("SP1").type);
 
     CVarVal tin;
     memset(&tin, 0, sizeof tin);
@@ -404,7 +387,7 @@ TEST_F(Dispatcher, LocalTagRowsAndValues)
         {REQ_READLOCALVAL, "NOPE", true},  {REQ_READLOCALVAL, "TXT", true},   {REQ_WRITELOCALVAR, "SP1", true},
         {REQ_READLOCALVAR, nullptr, true}, {REQ_WRITELOCALVAL, "SP1", false}, {REQ_READLOCALVAL, "sp1", true},
     };
-    CBaseVal before = m_project.m_values["SP1"];
+    CBaseVal before = Value("SP1");
     for (const Bad& b : kBad)
     {
         CRunCtrlArgs<2> a;
@@ -412,7 +395,8 @@ TEST_F(Dispatcher, LocalTagRowsAndValues)
         a->SetPtr(1, b.record ? static_cast<void*>(&tout) : nullptr);
         EXPECT_EQ(ERR_FAILED, Send(b.code, a.Get()).result) << b.code << " " << (b.name ? b.name : "null");
     }
-    EXPECT_EQ(0, memcmp(&before, &m_project.m_values["SP1"], sizeof before));
+    CBaseVal after = Value("SP1");
+    EXPECT_EQ(0, memcmp(&before, &after, sizeof before));
 }
 
 TEST_F(Dispatcher, TextWritesAreUnpackedAndOverlongOnesRefused)
