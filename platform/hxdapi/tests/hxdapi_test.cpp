@@ -284,18 +284,19 @@ TEST_F(HxdApi, AServerNamedDownFailsAndTheBackupTakesOver)
     EXPECT_STREQ("127.0.0.2", host);
 }
 
-TEST_F(HxdApi, WithNoServerUpTheClientKeepsTryingAndConnectsWhenRestored)
+TEST_F(HxdApi, WithNoServerUpTheClientKeepsTryingAndConnectsOnceOneAnswers)
 {
     Start("10.0.0.66");
-    m_lib.HxdTest_DropConnection(ZB_NOTIFY_DISCONNECTED);
-    // Retries every 20 ms; none succeeds while the hook holds it down.
-    ::Sleep(100);
-    EXPECT_EQ(0, m_sink.Count(ZB_NOTIFY_CONNECTED));
+    int connected = -1;
+    EXPECT_EQ(0, m_lib.ZB_IsConnnect(m_h, &connected));
+    EXPECT_EQ(0, connected);
+    // The server comes back: a new configuration, read by the next client.
     WriteFile(s_config, "server retry 20\n");
-    int h2 = m_lib.ZB_Create(); // re-reads the configuration: nothing is down now
+    int h2 = m_lib.ZB_Create();
     m_lib.ZB_Destory(h2);
-    m_lib.HxdTest_RestoreConnection();
     ASSERT_TRUE(WaitFor([&] { return m_sink.Count(ZB_NOTIFY_CONNECTED) == 1; }));
+    EXPECT_EQ(0, m_lib.ZB_IsConnnect(m_h, &connected));
+    EXPECT_EQ(1, connected);
 }
 
 TEST_F(HxdApi, DropAndRestoreReportTheGivenCodeThenReconnect)
@@ -504,15 +505,16 @@ TEST_F(HxdApi, EventsAreGeneratedAtTheConfiguredRateWhileSubscribed)
 TEST_F(HxdApi, AnUnacknowledgedUpdateIsNotDeliveredAgain)
 {
     Subscribe();
-    t_soeevent e = {};
-    e.autokey = 5;
-    ASSERT_EQ(0, m_lib.SOE_UpdateWrite(m_h, &e));
-    t_soeevent marker = {};
-    marker.autokey = 6;
-    ASSERT_EQ(1, m_lib.HxdTest_InjectSoe(&marker, 1));
-    // The marker goes out after anything due at once; wait past the ack delay.
-    ASSERT_TRUE(WaitFor([&] { return m_sink.RecordCount() == 1; }));
-    ::Sleep(60);
+    t_soeevent plain = {};
+    plain.autokey = 5;
+    ASSERT_EQ(0, m_lib.SOE_UpdateWrite(m_h, &plain));
+    // An acknowledged update made after it comes back after the same delay;
+    // the first would have come before it.
+    t_soeevent acked = {};
+    acked.autokey = 6;
+    acked.ack = 1;
+    ASSERT_EQ(0, m_lib.SOE_UpdateWrite(m_h, &acked));
+    ASSERT_TRUE(WaitFor([&] { return m_sink.RecordCount() >= 1; }));
     std::lock_guard<std::mutex> g(m_sink.lock);
     ASSERT_EQ(1u, m_sink.records.size());
     EXPECT_EQ(6u, m_sink.records[0].autokey);

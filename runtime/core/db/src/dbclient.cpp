@@ -175,7 +175,7 @@ int CHxdApi::CreateClient()
 bool CHxdApi::GetConArg(t_dbconitem* out, int index)
 {
     CSafeLock lock(&m_clientLock);
-    if (!out || index < 0 || index >= m_conArgs.m_count || index >= 8)
+    if (!out || index < 0 || index >= m_conArgs.m_count || index >= CDbConArgs::kMaxEntries)
         return false;
     const t_dbconitem& e = m_conArgs.m_entries[index];
     memcpy(out->host, e.host, sizeof out->host);

@@ -162,6 +162,33 @@ TEST(Binding, FunctionsAreBoundByNameInTheirOrderAndOnlyOnce)
     CHxdApi::SetResolverForTest(nullptr);
 }
 
+TEST(Binding, ConnectionEntriesAreCopiedAndReadWithinTheirCount)
+{
+    CHxdApi api;
+    CDbConArgs args;
+    SetEntry(args, 0, "main", 1);
+    SetEntry(args, 1, "backup", 2);
+    ASSERT_TRUE(api.LoadClientLibrary(args));
+    t_dbconitem out;
+    for (int index : {-1, 2, 8})
+    {
+        memset(&out, 0x5A, sizeof out);
+        EXPECT_FALSE(api.GetConArg(&out, index)) << index;
+        EXPECT_EQ(0x5A, static_cast<unsigned char>(out.host[0])) << "untouched";
+    }
+    ASSERT_TRUE(api.GetConArg(&out, 1));
+    EXPECT_STREQ("backup", out.host);
+    EXPECT_EQ(2, out.port);
+    // A second load takes the new arguments and keeps the library as it is.
+    CDbConArgs other;
+    SetEntry(other, 0, "other", 3);
+    ASSERT_TRUE(api.LoadClientLibrary(other));
+    EXPECT_FALSE(api.GetConArg(&out, 1));
+    ASSERT_TRUE(api.GetConArg(&out, 0));
+    EXPECT_STREQ("other", out.host);
+    EXPECT_TRUE(api.IsLibraryLoaded());
+}
+
 TEST_F(Connected, AFunctionMissingFromTheLibraryFailsWithoutACallAndTheOthersWork)
 {
     Connect("hxdapi_partial.dll");
@@ -237,6 +264,15 @@ TEST_F(Connected, AnEntryFromTheFutureCountsAsExpired)
     EXPECT_EQ(0, rc);
     EXPECT_EQ(2, Calls("ZB_TagGetAttr"));
     EXPECT_EQ(t0 - 3600, tag.cachetime);
+}
+
+TEST_F(Connected, AFailingConnectionQueryCountsAsNotConnected)
+{
+    Connect("hxdapi.dll");
+    m_hooks.HxdTest_FailFunction("ZB_IsConnnect", 98);
+    EXPECT_FALSE(m_api.IsConnected());
+    m_hooks.HxdTest_FailFunction("ZB_IsConnnect", 0);
+    EXPECT_TRUE(m_api.IsConnected());
 }
 
 TEST_F(Connected, HistoryByTimePresetsEveryRecordAsNoData)
