@@ -41,6 +41,15 @@ class CSortArray
     }
 
   protected:
+    // The storage for element count, growing the block when it is full; null
+    // (and unchanged) when no memory can be had. The element is added by
+    // CommitAppend once it is filled in.
+    void* PrepareAppend();
+    void CommitAppend()
+    {
+        ++m_count;
+    }
+
     void* m_data;
     int32_t m_capacity;
     int32_t m_count;

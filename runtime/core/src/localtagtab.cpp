@@ -64,14 +64,18 @@ void CLocalTagTab::Serialize(CArchive& ar)
     RemoveAll();
     int32_t n = 0;
     ar >> n;
+    t_localtag spare; // where a row goes that no memory can be had for
     for (int32_t i = 0; i < n; ++i)
     {
-        t_localtag row;
+        // Rows are read straight into the table's storage.
+        t_localtag* slot = static_cast<t_localtag*>(PrepareAppend());
+        t_localtag* row = slot ? slot : &spare;
         // A row is read whole: a table cut short ends the load here rather
         // than growing the table from an empty stream.
-        if (ar.Read(&row, sizeof(row)) != sizeof(row))
+        if (ar.Read(row, sizeof(t_localtag)) != sizeof(t_localtag))
             AfxThrowArchiveException(CArchiveException::endOfFile);
-        row.flag = 0;
-        Append(&row); // a row for which no memory can be had is left out
+        row->flag = 0;
+        if (slot)
+            CommitAppend(); // a row for which no memory can be had is left out
     }
 }

@@ -1,6 +1,7 @@
 #include "timestamp.h"
 
 #include <atomic>
+#include <string.h>
 #include <time.h>
 
 #ifdef _WIN32
@@ -68,23 +69,54 @@ void SetTimeStampClock(PFN_READLOCALCLOCK readLocal, PFN_READNOW readNow)
     s_readNow = readNow ? readNow : ReadMachineNow;
 }
 
+// The conversions cost microseconds each and a table of many rows asks for
+// the time once per row: both are kept for the inputs they were made from,
+// which gives the same results as converting anew.
+struct CStampCache
+{
+    bool haveNow = false;
+    int64_t now = 0;
+    struct tm tmNow = {};
+    bool haveMinute = false;
+    int key[6] = {}; // year, month, day, hour, minute, daylight-saving flag
+    int64_t minuteSeconds = 0;
+};
+
 int64_t GetTimeStamp()
 {
-    t_localclock now;
-    s_readLocal.load()(&now);
+    static thread_local CStampCache cache;
+    t_localclock clock;
+    s_readLocal.load()(&clock);
+    const int64_t now = s_readNow.load()();
     // The present moment's broken-down time supplies the fields that the
     // calendar time lacks, the daylight-saving flag among them.
-    struct tm tmLocal = {};
-    if (!LocalTimeOf(s_readNow.load()(), &tmLocal))
-        tmLocal = {};
-    tmLocal.tm_year = now.year - 1900;
-    tmLocal.tm_mon = now.month - 1;
-    tmLocal.tm_mday = now.day;
-    tmLocal.tm_hour = now.hour;
-    tmLocal.tm_min = now.minute;
-    tmLocal.tm_sec = now.second;
-    const int64_t seconds = MakeTime64(&tmLocal);
+    if (!cache.haveNow || cache.now != now)
+    {
+        cache.haveNow = LocalTimeOf(now, &cache.tmNow);
+        if (!cache.haveNow)
+            cache.tmNow = {};
+        cache.now = now;
+    }
+    const int key[6] = {clock.year, clock.month, clock.day, clock.hour, clock.minute, cache.tmNow.tm_isdst};
+    if (!cache.haveMinute || memcmp(key, cache.key, sizeof(key)) != 0)
+    {
+        struct tm tmLocal = cache.tmNow;
+        tmLocal.tm_year = clock.year - 1900;
+        tmLocal.tm_mon = clock.month - 1;
+        tmLocal.tm_mday = clock.day;
+        tmLocal.tm_hour = clock.hour;
+        tmLocal.tm_min = clock.minute;
+        tmLocal.tm_sec = 0;
+        cache.minuteSeconds = MakeTime64(&tmLocal);
+        memcpy(cache.key, key, sizeof(key));
+        cache.haveMinute = true;
+    }
+    // Within a minute the seconds only add; a minute that mktime could not
+    // place (-1) stays unplaced.
+    if (cache.minuteSeconds == -1)
+        return -1;
+    const int64_t seconds = cache.minuteSeconds + clock.second;
     if (seconds <= 0)
         return -1;
-    return seconds * 10 + now.milliseconds / 100;
+    return seconds * 10 + clock.milliseconds / 100;
 }

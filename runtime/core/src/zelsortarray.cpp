@@ -35,29 +35,36 @@ void* CSortArray::GetAt(int32_t i) const
     return static_cast<char*>(m_data) + static_cast<size_t>(i) * static_cast<size_t>(m_elementSize);
 }
 
-bool CSortArray::Append(const void* element)
+void* CSortArray::PrepareAppend()
 {
     if (m_elementSize <= 0)
-        return false;
+        return nullptr;
     if (m_count >= m_capacity)
     {
         if (m_growStep <= 0 || m_capacity > INT32_MAX - m_growStep)
-            return false;
+            return nullptr;
         const int32_t capacity = m_capacity + m_growStep;
         const size_t size = static_cast<size_t>(m_elementSize);
         if (static_cast<size_t>(capacity) > SIZE_MAX / size)
-            return false;
+            return nullptr;
         // Growing in place where the heap can keeps a long table linear; the
         // old block stays as it was when no memory can be had.
         void* data = realloc(m_data, static_cast<size_t>(capacity) * size);
         if (!data)
-            return false;
+            return nullptr;
         m_data = data;
         m_capacity = capacity;
     }
-    memcpy(static_cast<char*>(m_data) + static_cast<size_t>(m_count) * static_cast<size_t>(m_elementSize), element,
-           static_cast<size_t>(m_elementSize));
-    ++m_count;
+    return static_cast<char*>(m_data) + static_cast<size_t>(m_count) * static_cast<size_t>(m_elementSize);
+}
+
+bool CSortArray::Append(const void* element)
+{
+    void* slot = PrepareAppend();
+    if (!slot)
+        return false;
+    memcpy(slot, element, static_cast<size_t>(m_elementSize));
+    CommitAppend();
     return true;
 }
 } // namespace ZEL
