@@ -520,6 +520,41 @@ TEST_F(HxdApi, AnUnacknowledgedUpdateIsNotDeliveredAgain)
     EXPECT_EQ(6u, m_sink.records[0].autokey);
 }
 
+TEST_F(HxdApi, TheDocumentedExampleIsUnderstoodLineByLine)
+{
+    char exe[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, exe, sizeof exe);
+    ASSERT_GT(n, 0u);
+    std::string path(exe, n);
+    path = path.substr(0, path.find_last_of('\\') + 1) + "hxdapi.cfg.example";
+    std::ifstream f(path, std::ios::binary);
+    ASSERT_TRUE(f.good()) << path;
+    std::stringstream text;
+    text << f.rdbuf();
+    WriteFile(s_config, text.str());
+    std::ifstream before(s_journal, std::ios::binary);
+    std::stringstream old;
+    old << before.rdbuf();
+    size_t seen = old.str().size();
+
+    // The main server is named down there: the backup takes over.
+    Start("192.168.10.2", "192.168.10.3");
+    ASSERT_TRUE(WaitFor([&] { return m_sink.Count(ZB_NOTIFY_CONNECTED) == 1; }, 10000));
+    char host[32];
+    m_lib.HxdTest_ConnectedHost(m_h, host, sizeof host);
+    EXPECT_STREQ("192.168.10.3", host);
+    for (const char* name : {"AI_TEMP", "AI_PRESS", "AI_LEVEL", "DI_PUMP", "CNT_BATCH", "E_TOTAL", "TXT_BATCH"})
+    {
+        t_zeltag tag = {};
+        snprintf(tag.name, sizeof tag.name, "%s", name);
+        EXPECT_EQ(0, m_lib.ZB_TagGetAttr(m_h, &tag)) << name;
+    }
+    std::ifstream after(s_journal, std::ios::binary);
+    std::stringstream all;
+    all << after.rdbuf();
+    EXPECT_EQ(std::string::npos, all.str().find("not understood", seen));
+}
+
 TEST_F(HxdApi, HooksCountCallsKeepArgumentsAndInjectFailures)
 {
     Connect();
