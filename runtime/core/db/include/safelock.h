@@ -2,43 +2,64 @@
 // interface, and the scoped lock that every locked operation uses.
 #pragma once
 
+#ifdef _WIN32
 #include <windows.h>
+#else
+#include <mutex>
+#endif
 
 class CDbSyncObject
 {
   public:
     virtual ~CDbSyncObject() = default;
-    virtual BOOL Lock() = 0;
-    virtual BOOL Unlock() = 0;
+    virtual bool Lock() = 0;
+    virtual bool Unlock() = 0;
 };
 
-// Recursive for its owning thread, as a critical section is.
+// Recursive for its owning thread, as a critical section is. The portable
+// form lets the SOE queue run under the native sanitizers as well.
 class CDbCriticalSection : public CDbSyncObject
 {
   public:
     CDbCriticalSection()
     {
+#ifdef _WIN32
         ::InitializeCriticalSection(&m_cs);
+#endif
     }
     ~CDbCriticalSection() override
     {
+#ifdef _WIN32
         ::DeleteCriticalSection(&m_cs);
+#endif
     }
     CDbCriticalSection(const CDbCriticalSection&) = delete;
     CDbCriticalSection& operator=(const CDbCriticalSection&) = delete;
-    BOOL Lock() override
+    bool Lock() override
     {
+#ifdef _WIN32
         ::EnterCriticalSection(&m_cs);
-        return TRUE;
+#else
+        m_mutex.lock();
+#endif
+        return true;
     }
-    BOOL Unlock() override
+    bool Unlock() override
     {
+#ifdef _WIN32
         ::LeaveCriticalSection(&m_cs);
-        return TRUE;
+#else
+        m_mutex.unlock();
+#endif
+        return true;
     }
 
   private:
+#ifdef _WIN32
     CRITICAL_SECTION m_cs;
+#else
+    std::recursive_mutex m_mutex;
+#endif
 };
 
 // Enters the lock when made and leaves it on every path out of its scope.
