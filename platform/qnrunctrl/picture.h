@@ -1,0 +1,61 @@
+// The stand-in engine's picture: a small line-oriented text format (see the
+// README). Parsing is portable so that it is tested natively as well.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+enum class EPicItem
+{
+    Text,     // static text
+    Rect,     // filled and/or framed rectangle
+    Value,    // value of a database tag, read with REQ_READREAL
+    Local,    // value of a local tag, read with REQ_READLOCALVAL
+    Button,   // push button that sends a window request to the host
+    SetLocal, // push button that writes a local value with REQ_WRITELOCALVAL
+};
+
+enum class EPicAction
+{
+    None,
+    Open,         // REQ_OPENPICTURE
+    Popup,        // REQ_OPENPOPUP
+    TrackedPopup, // REQ_OPENTRACKEDPOPUP
+    ClosePopup,   // REQ_CLOSETRACKEDPOPUP
+    CloseHost,    // REQ_CLOSEHOST
+};
+
+struct CPicItem
+{
+    EPicItem kind = EPicItem::Text;
+    int x = 0, y = 0, cx = 0, cy = 0;
+    std::string text;
+    uint32_t color = 0x000000; // text colour, 0x00BBGGRR
+    bool hasFill = false;
+    uint32_t fill = 0;
+    bool hasBorder = false;
+    uint32_t border = 0;
+    std::string tag;
+    int digits = 2; // decimals shown by value fields
+    EPicAction action = EPicAction::None;
+    std::string picture, param, title;
+    int at[4] = {0, 0, 0, 0}; // pop-up x, y, cx, cy
+    double value = 0;         // what a SetLocal button writes
+};
+
+struct CPicture
+{
+    int width = 0;
+    int height = 0;
+    uint32_t background = 0xC0C0C0;
+    int interval = 1000; // ms between value reads
+    std::vector<CPicItem> items;
+
+    bool HasValueFields() const;
+};
+
+// Parses the whole picture. On failure `error` tells the line and why, and
+// `out` is left as it was.
+bool ParsePicture(const char* bytes, size_t count, CPicture& out, std::string& error);

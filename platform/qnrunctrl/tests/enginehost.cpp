@@ -1,0 +1,162 @@
+#include "enginehost.h"
+
+#include <string.h>
+
+namespace qntest
+{
+
+namespace
+{
+const char kHostClass[] = "QnEngineTestHost";
+}
+
+CTestHost::CTestHost()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &CTestHost::Proc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = kHostClass;
+    ::RegisterClassA(&wc); // fails harmlessly when already registered
+    m_hwnd = ::CreateWindowExA(0, kHostClass, "host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 440, 340, nullptr,
+                               nullptr, wc.hInstance, this);
+}
+
+CTestHost::~CTestHost()
+{
+    if (m_hwnd)
+        ::DestroyWindow(m_hwnd);
+}
+
+HWND CTestHost::CreateEngine(int cx, int cy)
+{
+    return ::CreateWindowExA(0, "QNRUNCTRLV5", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, cx, cy, m_hwnd,
+                             reinterpret_cast<HMENU>(1000), ::GetModuleHandleA(nullptr), nullptr);
+}
+
+LRESULT CALLBACK CTestHost::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCCREATE)
+    {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<CTestHost*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (msg == WM_RUNCTRL_REQ && self)
+    {
+        if (t_runctrlreq* req = RunCtrlReceive(wParam, lParam))
+            self->Answer(*req);
+        return 0;
+    }
+    return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void CTestHost::Answer(t_runctrlreq& req)
+{
+    CHostRequest r;
+    r.type = req.type;
+    const t_runctrlargs* args = static_cast<const t_runctrlargs*>(req.params);
+    auto text = [&](int k) { return std::string(args && args->Text(k) ? args->Text(k) : ""); };
+    switch (req.type)
+    {
+    case REQ_OPENPICTURE:
+    case REQ_OPENPOPUP:
+    case REQ_OPENTRACKEDPOPUP:
+    case REQ_CLOSETRACKEDPOPUP:
+    case REQ_CLOSEHOST:
+    case REQ_GETVIEWSIZE:
+        if (req.type != REQ_CLOSEHOST && req.type != REQ_GETVIEWSIZE)
+            r.texts = {text(0), text(1), text(2)};
+        if (req.type == REQ_OPENPOPUP || req.type == REQ_OPENTRACKEDPOPUP)
+            for (int i = 0; i < 4; ++i)
+                r.at[i] = args->Int(3 + i);
+        m_requests.push_back(r);
+        if (m_ackWindowRequests)
+            RunCtrlAnswer(&req, 0);
+        return;
+    case REQ_READREAL: {
+        rec_tagval* recs = args->Ptr<rec_tagval>(0);
+        r.count = args->Int(1);
+        for (int i = 0; i < r.count; ++i)
+        {
+            r.texts.push_back(recs[i].name);
+            auto it = m_dbValues.find(recs[i].name);
+            if (it != m_dbValues.end())
+                recs[i].val = it->second;
+        }
+        m_requests.push_back(r);
+        RunCtrlAnswer(&req, m_readRealResult);
+        return;
+    }
+    case REQ_READLOCALVAL: {
+        r.texts = {text(0)};
+        m_requests.push_back(r);
+        auto it = m_localValues.find(text(0));
+        if (it == m_localValues.end())
+        {
+            RunCtrlAnswer(&req, 1);
+            return;
+        }
+        *args->Ptr<CBaseVal>(1) = it->second;
+        RunCtrlAnswer(&req, 0);
+        return;
+    }
+    case REQ_WRITELOCALVAL: {
+        r.texts = {text(0)};
+        r.value = *args->Ptr<CBaseVal>(1);
+        m_requests.push_back(r);
+        auto it = m_localValues.find(text(0));
+        if (it == m_localValues.end())
+        {
+            RunCtrlAnswer(&req, 1);
+            return;
+        }
+        it->second = r.value;
+        RunCtrlAnswer(&req, 0);
+        return;
+    }
+    default:
+        m_requests.push_back(r);
+        RunCtrlRefuse(&req);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD ms)
+{
+    DWORD start = ::GetTickCount();
+    while (!done())
+    {
+        if (::GetTickCount() - start > ms)
+            return false;
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        if (done())
+            return true;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+t_runctrlreq SendHostRequest(HWND engine, uint32_t type, void* params)
+{
+    t_runctrlreq req;
+    memset(&req, 0, sizeof req);
+    req.type = type;
+    req.params = params;
+    RunCtrlSendReq(engine, req);
+    return req;
+}
+
+CBaseVal Float64(double v, int8_t quality)
+{
+    CBaseVal val = {};
+    val.type = TT_FLOAT64;
+    val.value.f64 = v;
+    val.quality = quality;
+    return val;
+}
+
+} // namespace qntest

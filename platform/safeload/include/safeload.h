@@ -1,0 +1,41 @@
+// Loading a library by its bare file name without trusting the current folder.
+#pragma once
+
+#include <windows.h>
+
+// Loads `name` (a bare file name such as "qnrunctrl.dll") from the folder of
+// the module that holds the calling code, and when it is not there, from the
+// system's safe search path: the application's folder and the system folder.
+// The current folder and PATH are never searched, so a library planted beside
+// a document or web page is not loaded. A name with a path is refused.
+// Returns null on failure (GetLastError tells why); FreeLibrary releases it.
+HMODULE QnLoadLibrary(const char* name);
+
+// Frees the module on every path out.
+class CLibrary
+{
+  public:
+    explicit CLibrary(HMODULE h = nullptr) : m_h(h)
+    {
+    }
+    ~CLibrary()
+    {
+        if (m_h)
+            ::FreeLibrary(m_h);
+    }
+    CLibrary(const CLibrary&) = delete;
+    CLibrary& operator=(const CLibrary&) = delete;
+    HMODULE Get() const
+    {
+        return m_h;
+    }
+    HMODULE Release()
+    {
+        HMODULE h = m_h;
+        m_h = nullptr;
+        return h;
+    }
+
+  private:
+    HMODULE m_h;
+};
