@@ -1,0 +1,226 @@
+// The picture view's answers to the engine's requests, and the frame's.
+#include "qnrunfixture.h"
+
+#include <string.h>
+
+namespace
+{
+t_runctrlreq Request(uint32_t type, void* params = nullptr)
+{
+    t_runctrlreq req;
+    memset(&req, 0, sizeof req);
+    req.type = type;
+    req.params = params;
+    req.result = 77; // what an unhandled request leaves
+    return req;
+}
+
+// Sends a request to a host window the way the engine does.
+t_runctrlreq SendTo(HWND host, uint32_t type, void* params = nullptr)
+{
+    t_runctrlreq req = Request(type, params);
+    ::SendMessageA(host, WM_RUNCTRL_REQ, RunCtrlGuard(&req), reinterpret_cast<LPARAM>(&req));
+    return req;
+}
+} // namespace
+
+class View : public QnrunTest
+{
+  public:
+    void SetUp() override
+    {
+        QnrunTest::SetUp();
+        WriteInstallation();
+        m_frame = Start();
+        ASSERT_NE(nullptr, m_frame);
+        ASSERT_EQ("start", EngineItem(0));
+    }
+
+    // The engine asks for a picture, as its button does.
+    int OpenPicture(const char* parameter, const char* name)
+    {
+        CRunCtrlArgs<2> args;
+        args->SetPtr(0, parameter);
+        args->SetPtr(1, name);
+        t_runctrlreq req = Request(REQ_OPENPICTURE, args.Get());
+        if (EngineSend(req) != 1)
+            return -1;
+        return req.result;
+    }
+    size_t Loads()
+    {
+        return Count(Journal(), "recv 1074 LOADPICTURE");
+    }
+
+    CPicRunView& ViewOf()
+    {
+        return m_frame->m_wndView;
+    }
+
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(View, AnOpenPictureRequestLoadsThePictureAfterItHasReturned)
+{
+    ASSERT_EQ(0, OpenPicture("area=2", "second.qpic"));
+    // Nothing is loaded inside the request.
+    EXPECT_EQ(1u, Loads());
+    EXPECT_EQ("start", EngineItem(0));
+    EXPECT_STREQ("second.qpic", ViewOf().m_pendingPicture);
+    EXPECT_TRUE(PumpUntil([&] { return EngineItem(0) == "second"; }));
+    EXPECT_EQ(2u, Loads());
+    EXPECT_TRUE(JournalHas("LOADPICTURE owner=") && JournalHas("param=\"area=2\" picture=ok"));
+    EXPECT_STREQ("second.qpic", ViewOf().m_currentPicture);
+    EXPECT_STREQ("", ViewOf().m_pendingPicture);
+
+    // The current picture again, with another parameter: nothing happens.
+    ASSERT_EQ(0, OpenPicture("other", "second.qpic"));
+    EXPECT_STREQ("", ViewOf().m_pendingPicture);
+    EXPECT_STREQ("area=2", ViewOf().m_pictureParam);
+
+    // The start picture was never the current one: it loads again.
+    ASSERT_EQ(0, OpenPicture(nullptr, "start.qpic"));
+    EXPECT_TRUE(PumpUntil([&] { return EngineItem(0) == "start"; }));
+    EXPECT_EQ(3u, Loads());
+    EXPECT_STREQ("", ViewOf().m_pictureParam);
+}
+
+TEST_F(View, OnlyTheLastOfTwoRequestsIsLoaded)
+{
+    ASSERT_EQ(0, OpenPicture("", "second.qpic"));
+    ASSERT_EQ(0, OpenPicture("", "start.qpic"));
+    // Both posted messages come; the second finds nothing pending.
+    EXPECT_TRUE(PumpUntil([&] { return ViewOf().m_currentPicture == std::string("start.qpic"); }));
+    Pump();
+    EXPECT_EQ(2u, Loads());
+    EXPECT_EQ("start", EngineItem(0));
+}
+
+TEST_F(View, AMissingPictureBecomesCurrentAndLeavesTheOldPictureShown)
+{
+    ASSERT_EQ(0, OpenPicture("", "nosuch.qpic"));
+    EXPECT_TRUE(PumpUntil([&] { return ViewOf().m_currentPicture == std::string("nosuch.qpic"); }));
+    EXPECT_EQ(1u, Loads());
+    EXPECT_EQ("start", EngineItem(0));
+    ASSERT_EQ(0, OpenPicture("", "nosuch.qpic"));
+    EXPECT_STREQ("", ViewOf().m_pendingPicture);
+}
+
+TEST_F(View, ANameLongerThan511IsCutAndAskedForAgainEveryTime)
+{
+    std::string name(600, 'x');
+    ASSERT_EQ(0, OpenPicture("", name.c_str()));
+    EXPECT_TRUE(PumpUntil([&] { return ViewOf().m_currentPicture[0] != 0; }));
+    EXPECT_EQ(511u, strlen(ViewOf().m_currentPicture));
+    ASSERT_EQ(0, OpenPicture("", name.c_str()));
+    EXPECT_EQ(511u, strlen(ViewOf().m_pendingPicture));
+}
+
+TEST_F(View, OpenPictureWithoutArgumentsOrNameChangesNothing)
+{
+    t_runctrlreq req = Request(REQ_OPENPICTURE);
+    ASSERT_EQ(1, EngineSend(req));
+    EXPECT_EQ(0, req.result);
+    ASSERT_EQ(0, OpenPicture("p", nullptr));
+    EXPECT_STREQ("", ViewOf().m_pendingPicture);
+    EXPECT_STREQ("", ViewOf().m_pictureParam);
+}
+
+TEST_F(View, TheSizeRequestAnswersTheScreenSizeToViewAndFrame)
+{
+    for (HWND host : {ViewOf().m_hWnd, m_frame->m_hWnd})
+    {
+        int32_t size[2] = {-1, -1};
+        CRunCtrlArgs<2> args;
+        args->SetPtr(0, &size[0]);
+        args->SetPtr(1, &size[1]);
+        t_runctrlreq req = SendTo(host, REQ_GETVIEWSIZE, args.Get());
+        EXPECT_EQ(RUNCTRL_ACK, req.status);
+        EXPECT_EQ(0, req.result);
+        EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), size[0]);
+        EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), size[1]);
+
+        // Null out pointers and a null block are answered, nothing written.
+        CRunCtrlArgs<2> empty;
+        req = SendTo(host, REQ_GETVIEWSIZE, empty.Get());
+        EXPECT_EQ(RUNCTRL_ACK, req.status);
+        req = SendTo(host, REQ_GETVIEWSIZE);
+        EXPECT_EQ(RUNCTRL_ACK, req.status);
+        EXPECT_EQ(0, req.result);
+    }
+}
+
+TEST_F(View, ViewAndFrameAnswerTheirOwnRequestTypes)
+{
+    struct Case
+    {
+        uint32_t type;
+        bool viewAnswers;
+        bool frameAnswers;
+    };
+    const Case kCases[] = {
+        {REQ_NOP, true, false},      {REQ_ISCONNECTED, true, false},     {REQ_READLOCALVAL, true, false},
+        {REQ_OPENPOPUP, true, true}, {REQ_OPENTRACKEDPOPUP, true, true}, {REQ_CLOSETRACKEDPOPUP, true, true},
+        {4321, false, false},        {REQ_SETHOST, false, false},
+    };
+    for (const Case& k : kCases)
+    {
+        SCOPED_TRACE(k.type);
+        t_runctrlreq v = SendTo(ViewOf().m_hWnd, k.type);
+        EXPECT_EQ(k.viewAnswers ? RUNCTRL_ACK : 0u, v.status);
+        t_runctrlreq f = SendTo(m_frame->m_hWnd, k.type);
+        EXPECT_EQ(k.frameAnswers ? RUNCTRL_ACK : 0u, f.status);
+        if (!k.frameAnswers)
+        {
+            EXPECT_EQ(77, f.result);
+        }
+        if (!k.viewAnswers)
+        {
+            EXPECT_EQ(77, v.result);
+        }
+    }
+    // The frame passes an open-picture request to the view.
+    CRunCtrlArgs<2> args;
+    args->SetPtr(0, "");
+    args->SetPtr(1, "second.qpic");
+    EXPECT_EQ(RUNCTRL_ACK, SendTo(m_frame->m_hWnd, REQ_OPENPICTURE, args.Get()).status);
+    EXPECT_STREQ("second.qpic", ViewOf().m_pendingPicture);
+
+    // A wrong guard leaves the record untouched.
+    for (HWND host : {ViewOf().m_hWnd, m_frame->m_hWnd})
+    {
+        t_runctrlreq req = Request(REQ_NOP);
+        req.status = 0xDEAD;
+        ::SendMessageA(host, WM_RUNCTRL_REQ, RunCtrlGuard(&req) ^ 1, reinterpret_cast<LPARAM>(&req));
+        EXPECT_EQ(0xDEADu, req.status);
+        EXPECT_EQ(77, req.result);
+    }
+}
+
+TEST_F(View, TheCloseRequestAsksAndOnlyYesEndsTheProgram)
+{
+    t_runctrlreq req = Request(REQ_CLOSEHOST);
+    ASSERT_EQ(1, EngineSend(req));
+    EXPECT_EQ(77, req.result);
+    EXPECT_TRUE(MessageBoxLog::calls.empty()); // asked after the request returned
+    MessageBoxLog::answers = {IDNO, IDCANCEL};
+    ASSERT_TRUE(PumpUntil([&] { return MessageBoxLog::calls.size() == 1; }));
+    EXPECT_EQ("是否要退出qnrun?", MessageBoxLog::calls[0].text);
+    EXPECT_EQ("qnrun提示", MessageBoxLog::calls[0].caption);
+    EXPECT_EQ(static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION), MessageBoxLog::calls[0].type);
+    EXPECT_EQ(m_frame->m_hWnd, MessageBoxLog::calls[0].owner);
+    EXPECT_TRUE(::IsWindow(m_frame->m_hWnd));
+
+    // The same question through the frame; Cancel keeps the program too.
+    EXPECT_EQ(RUNCTRL_ACK, SendTo(m_frame->m_hWnd, REQ_CLOSEHOST).status);
+    ASSERT_TRUE(PumpUntil([&] { return MessageBoxLog::calls.size() == 2; }));
+    EXPECT_TRUE(::IsWindow(m_frame->m_hWnd));
+
+    // The exit command asks as well; Yes closes the frame.
+    HWND frame = m_frame->m_hWnd;
+    MessageBoxLog::answers = {IDYES};
+    ::SendMessageA(frame, WM_COMMAND, ID_APP_EXIT, 0);
+    EXPECT_EQ(3u, MessageBoxLog::calls.size());
+    EXPECT_FALSE(::IsWindow(frame));
+    EXPECT_EQ(nullptr, m_app->m_pMainWnd);
+}
