@@ -1,7 +1,8 @@
 // CArchive: the class library's binary serialisation through a buffer over
 // a CFile. Integers are written little-endian in their own width; strings in
 // the length-prefixed form of CString. Reading past the end of the file
-// raises CArchiveException::endOfFile.
+// raises CArchiveException::endOfFile. A loading archive over a file that
+// offers its memory (CMemFile) reads from that memory without a copy.
 #pragma once
 
 #include "afxexcept.h"
@@ -197,6 +198,7 @@ class CArchive
     }
 
     ULONGLONG ReadStringLength(int& nCharSize);
+    UINT NextWindow(UINT nWant);
     ULONGLONG BytesLeft() const;
     void CheckLoading() const;
     void CheckStoring() const;
@@ -205,6 +207,7 @@ class CArchive
     UINT m_nMode;
     int m_nBufSize;
     BOOL m_bUserBuf;
+    BOOL m_bDirect; // loading straight from the file's memory: the buffer is a window into it
     BYTE* m_lpBufStart;
     BYTE* m_lpBufCur;
     BYTE* m_lpBufMax;

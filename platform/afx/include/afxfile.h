@@ -32,6 +32,18 @@ class CFile : public CObject
         current = 0x1,
         end = 0x2
     };
+    enum BufferCommand
+    {
+        bufferRead,
+        bufferWrite,
+        bufferCommit,
+        bufferCheck
+    };
+    enum BufferFlags
+    {
+        bufferDirect = 0x01,
+        bufferBlocking = 0x02
+    };
 
     CFile();
     CFile(LPCTSTR lpszFileName, UINT nOpenFlags); // raises CFileException
@@ -62,6 +74,12 @@ class CFile : public CObject
         return m_strFileName;
     }
     BOOL IsOpen() const;
+
+    // Direct access to a file's memory. bufferCheck gives bufferDirect when
+    // the file offers it (a disk file does not: 0); bufferRead hands out up
+    // to nCount bytes at the position, moves the position past them and
+    // gives their number.
+    virtual UINT GetBufferPtr(UINT nCommand, UINT nCount = 0, void** ppBufStart = nullptr, void** ppBufMax = nullptr);
 
   protected:
     CString m_strFileName;
@@ -98,6 +116,7 @@ class CMemFile : public CFile
     void Flush() override;
     void Close() override;
     void Abort() override;
+    UINT GetBufferPtr(UINT nCommand, UINT nCount = 0, void** ppBufStart = nullptr, void** ppBufMax = nullptr) override;
 
   protected:
     virtual BYTE* Alloc(SIZE_T nBytes);

@@ -56,12 +56,22 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
   protected:
     struct CAssoc
     {
-        CAssoc* pNext;
-        UINT nHashValue; // the full hash, so iteration can find the next bucket
+        CAssoc* pNextFree; // only while on the free list
+        UINT nHashValue;   // the full hash; its bucket is nHashValue % table size
+        UINT nSlot;        // its place in the bucket
         KEY key;
         VALUE value;
     };
-    // Assocs come in blocks, linked through their first pointer-sized bytes.
+    // A bucket keeps the hashes of its entries side by side, so that a long
+    // chain is scanned without touching an entry that does not match.
+    struct CBucket
+    {
+        UINT* pHashes;
+        CAssoc** ppAssocs;
+        UINT nCount;
+        UINT nAlloc;
+    };
+    // Assocs come in blocks of m_nBlockSize.
     struct CBlock
     {
         CBlock* pNext;
@@ -102,8 +112,7 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
         ASSERT(nHashSize > 0);
         if (m_nCount != 0 || nHashSize == 0)
             return;
-        free(m_pHashTable);
-        m_pHashTable = nullptr;
+        FreeTable();
         m_nHashTableSize = nHashSize;
         if (bAllocNow)
             AllocTable();
@@ -127,11 +136,15 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
             return pAssoc->value;
         if (!m_pHashTable)
             AllocTable();
+        CBucket& bucket = m_pHashTable[nHash % m_nHashTableSize];
+        if (bucket.nCount == bucket.nAlloc)
+            GrowBucket(bucket);
         pAssoc = NewAssoc(key);
         pAssoc->nHashValue = nHash;
-        UINT nBucket = nHash % m_nHashTableSize;
-        pAssoc->pNext = m_pHashTable[nBucket];
-        m_pHashTable[nBucket] = pAssoc;
+        pAssoc->nSlot = bucket.nCount;
+        bucket.pHashes[bucket.nCount] = nHash;
+        bucket.ppAssocs[bucket.nCount] = pAssoc;
+        ++bucket.nCount;
         return pAssoc->value;
     }
 
@@ -142,21 +155,22 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
 
     BOOL RemoveKey(ARG_KEY key)
     {
-        if (!m_pHashTable)
+        UINT nHash;
+        CAssoc* pAssoc = GetAssocAt(key, nHash);
+        if (!pAssoc)
             return FALSE;
-        UINT nHash = HashKey<ARG_KEY>(key);
-        CAssoc** ppPrev = &m_pHashTable[nHash % m_nHashTableSize];
-        for (CAssoc* pAssoc = *ppPrev; pAssoc; pAssoc = pAssoc->pNext)
-        {
-            if (pAssoc->nHashValue == nHash && CompareElements(&pAssoc->key, &key))
-            {
-                *ppPrev = pAssoc->pNext;
-                FreeAssoc(pAssoc);
-                return TRUE;
-            }
-            ppPrev = &pAssoc->pNext;
-        }
-        return FALSE;
+        // The later entries move up, so that an iteration standing on one of
+        // them goes on from where it was.
+        CBucket& bucket = m_pHashTable[nHash % m_nHashTableSize];
+        const UINT nSlot = pAssoc->nSlot;
+        const UINT nAfter = bucket.nCount - nSlot - 1;
+        memmove(bucket.pHashes + nSlot, bucket.pHashes + nSlot + 1, nAfter * sizeof(UINT));
+        memmove(bucket.ppAssocs + nSlot, bucket.ppAssocs + nSlot + 1, nAfter * sizeof(CAssoc*));
+        --bucket.nCount;
+        for (UINT i = nSlot; i < bucket.nCount; ++i)
+            bucket.ppAssocs[i]->nSlot = i;
+        FreeAssoc(pAssoc);
+        return TRUE;
     }
 
     // Destroys every entry; the bucket count stays.
@@ -166,14 +180,14 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
         {
             for (UINT n = 0; n < m_nHashTableSize; ++n)
             {
-                for (CAssoc* p = m_pHashTable[n]; p; p = p->pNext)
+                CBucket& bucket = m_pHashTable[n];
+                for (UINT i = 0; i < bucket.nCount; ++i)
                 {
-                    p->key.~KEY();
-                    p->value.~VALUE();
+                    bucket.ppAssocs[i]->key.~KEY();
+                    bucket.ppAssocs[i]->value.~VALUE();
                 }
             }
-            free(m_pHashTable);
-            m_pHashTable = nullptr;
+            FreeTable();
         }
         m_nCount = 0;
         m_pFreeList = nullptr;
@@ -198,9 +212,9 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
         ASSERT(pAssoc);
         rKey = pAssoc->key;
         rValue = pAssoc->value;
-        CAssoc* pNext = pAssoc->pNext;
-        if (!pNext)
-            pNext = FirstFrom(pAssoc->nHashValue % m_nHashTableSize + 1);
+        const UINT nBucket = pAssoc->nHashValue % m_nHashTableSize;
+        const CBucket& bucket = m_pHashTable[nBucket];
+        CAssoc* pNext = pAssoc->nSlot + 1 < bucket.nCount ? bucket.ppAssocs[pAssoc->nSlot + 1] : FirstFrom(nBucket + 1);
         rNextPosition = reinterpret_cast<POSITION>(pNext);
     }
 
@@ -210,18 +224,47 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
 
     void AllocTable()
     {
-        CAssoc** p = static_cast<CAssoc**>(calloc(m_nHashTableSize, sizeof(CAssoc*)));
+        CBucket* p = static_cast<CBucket*>(calloc(m_nHashTableSize, sizeof(CBucket)));
         if (!p)
             AfxThrowMemoryException();
         m_pHashTable = p;
+    }
+
+    void FreeTable()
+    {
+        if (!m_pHashTable)
+            return;
+        for (UINT n = 0; n < m_nHashTableSize; ++n)
+        {
+            free(m_pHashTable[n].pHashes);
+            free(m_pHashTable[n].ppAssocs);
+        }
+        free(m_pHashTable);
+        m_pHashTable = nullptr;
+    }
+
+    static void GrowBucket(CBucket& bucket)
+    {
+        const UINT nAlloc = bucket.nAlloc ? bucket.nAlloc * 2 : 4;
+        if (nAlloc < bucket.nAlloc || nAlloc > static_cast<UINT>(-1) / sizeof(CAssoc*))
+            AfxThrowMemoryException();
+        UINT* pHashes = static_cast<UINT*>(realloc(bucket.pHashes, nAlloc * sizeof(UINT)));
+        if (!pHashes)
+            AfxThrowMemoryException();
+        bucket.pHashes = pHashes;
+        CAssoc** ppAssocs = static_cast<CAssoc**>(realloc(bucket.ppAssocs, nAlloc * sizeof(CAssoc*)));
+        if (!ppAssocs)
+            AfxThrowMemoryException();
+        bucket.ppAssocs = ppAssocs;
+        bucket.nAlloc = nAlloc;
     }
 
     CAssoc* FirstFrom(UINT nBucket) const
     {
         for (; nBucket < m_nHashTableSize; ++nBucket)
         {
-            if (m_pHashTable[nBucket])
-                return m_pHashTable[nBucket];
+            if (m_pHashTable[nBucket].nCount)
+                return m_pHashTable[nBucket].ppAssocs[0];
         }
         return nullptr;
     }
@@ -231,10 +274,11 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
         nHash = HashKey<ARG_KEY>(key);
         if (!m_pHashTable)
             return nullptr;
-        for (CAssoc* p = m_pHashTable[nHash % m_nHashTableSize]; p; p = p->pNext)
+        const CBucket& bucket = m_pHashTable[nHash % m_nHashTableSize];
+        for (UINT i = 0; i < bucket.nCount; ++i)
         {
-            if (p->nHashValue == nHash && CompareElements(&p->key, &key))
-                return p;
+            if (bucket.pHashes[i] == nHash && CompareElements(&bucket.ppAssocs[i]->key, &key))
+                return bucket.ppAssocs[i];
         }
         return nullptr;
     }
@@ -252,12 +296,12 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
             CAssoc* pFirst = reinterpret_cast<CAssoc*>(reinterpret_cast<BYTE*>(pBlock) + AssocOffset());
             for (size_t i = nAssocs; i-- > 0;)
             {
-                pFirst[i].pNext = m_pFreeList;
+                pFirst[i].pNextFree = m_pFreeList;
                 m_pFreeList = &pFirst[i];
             }
         }
         CAssoc* pAssoc = m_pFreeList;
-        CAssoc* pNextFree = pAssoc->pNext;
+        CAssoc* pNextFree = pAssoc->pNextFree;
         ::new (static_cast<void*>(&pAssoc->key)) KEY(key);
         try
         {
@@ -277,7 +321,7 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
     {
         pAssoc->key.~KEY();
         pAssoc->value.~VALUE();
-        pAssoc->pNext = m_pFreeList;
+        pAssoc->pNextFree = m_pFreeList;
         m_pFreeList = pAssoc;
         if (--m_nCount == 0)
             RemoveAll();
@@ -288,7 +332,7 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
         return (sizeof(CBlock) + alignof(CAssoc) - 1) / alignof(CAssoc) * alignof(CAssoc);
     }
 
-    CAssoc** m_pHashTable;
+    CBucket* m_pHashTable;
     UINT m_nHashTableSize;
     INT_PTR m_nCount;
     CAssoc* m_pFreeList;

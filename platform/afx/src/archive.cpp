@@ -8,8 +8,14 @@
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
     : m_pFile(pFile), m_nMode(nMode), m_nBufSize(nBufSize < 16 ? 16 : nBufSize), m_bUserBuf(lpBuf != nullptr),
-      m_lpBufStart(static_cast<BYTE*>(lpBuf)), m_lpBufCur(nullptr), m_lpBufMax(nullptr)
+      m_bDirect(FALSE), m_lpBufStart(static_cast<BYTE*>(lpBuf)), m_lpBufCur(nullptr), m_lpBufMax(nullptr)
 {
+    if (IsLoading() && pFile && (pFile->GetBufferPtr(CFile::bufferCheck) & CFile::bufferDirect))
+    {
+        m_bDirect = TRUE;
+        m_lpBufStart = m_lpBufCur = m_lpBufMax = nullptr; // an empty window
+        return;
+    }
     if (!m_lpBufStart)
     {
         m_lpBufStart = static_cast<BYTE*>(malloc(static_cast<size_t>(m_nBufSize)));
@@ -34,8 +40,23 @@ CArchive::~CArchive()
             e->Delete();
         }
     }
-    if (!m_bUserBuf)
+    if (!m_bUserBuf && !m_bDirect)
         free(m_lpBufStart);
+}
+
+// Direct loading: a new window of up to nWant bytes that starts at the first
+// unread byte. Returns the bytes it holds.
+UINT CArchive::NextWindow(UINT nWant)
+{
+    const size_t nUnused = static_cast<size_t>(m_lpBufMax - m_lpBufCur);
+    if (nUnused)
+        m_pFile->Seek(-static_cast<LONGLONG>(nUnused), CFile::current);
+    void* pStart = nullptr;
+    void* pMax = nullptr;
+    UINT nGot = m_pFile->GetBufferPtr(CFile::bufferRead, nWant, &pStart, &pMax);
+    m_lpBufStart = m_lpBufCur = static_cast<BYTE*>(pStart);
+    m_lpBufMax = nGot ? static_cast<BYTE*>(pMax) : m_lpBufCur;
+    return nGot;
 }
 
 void CArchive::CheckLoading() const
@@ -62,6 +83,12 @@ void CArchive::FillBuffer(UINT nBytesNeeded)
         return;
     if (nBytesNeeded > static_cast<UINT>(m_nBufSize))
         AfxThrowArchiveException(CArchiveException::genericException);
+    if (m_bDirect)
+    {
+        if (NextWindow(static_cast<UINT>(m_nBufSize)) < nBytesNeeded)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        return;
+    }
     if (nUnused && m_lpBufCur != m_lpBufStart)
         memmove(m_lpBufStart, m_lpBufCur, nUnused);
     m_lpBufCur = m_lpBufStart;
@@ -90,12 +117,30 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
     UINT nTemp = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
     if (nTemp > nLeft)
         nTemp = nLeft;
-    memcpy(pDest, m_lpBufCur, nTemp);
-    m_lpBufCur += nTemp;
-    pDest += nTemp;
-    nLeft -= nTemp;
+    if (nTemp)
+    {
+        memcpy(pDest, m_lpBufCur, nTemp);
+        m_lpBufCur += nTemp;
+        pDest += nTemp;
+        nLeft -= nTemp;
+    }
     if (nLeft == 0)
         return nMax;
+
+    if (m_bDirect)
+    {
+        // The window is used up: the rest comes from the file's memory.
+        UINT nWant = nLeft > static_cast<UINT>(m_nBufSize) ? nLeft : static_cast<UINT>(m_nBufSize);
+        UINT nGot = NextWindow(nWant);
+        nTemp = nGot < nLeft ? nGot : nLeft;
+        if (nTemp)
+        {
+            memcpy(pDest, m_lpBufCur, nTemp);
+            m_lpBufCur += nTemp;
+            nLeft -= nTemp;
+        }
+        return nMax - nLeft;
+    }
 
     // A large remainder goes straight from the file, the rest through the buffer.
     UINT nDirect = nLeft - nLeft % static_cast<UINT>(m_nBufSize);

@@ -274,3 +274,14 @@ void CFile::Abort()
     m_fd = -1;
 #endif
 }
+
+UINT CFile::GetBufferPtr(UINT nCommand, UINT, void** ppBufStart, void** ppBufMax)
+{
+    if (nCommand != bufferCheck)
+        AfxThrowNotSupportedException();
+    if (ppBufStart)
+        *ppBufStart = nullptr;
+    if (ppBufMax)
+        *ppBufMax = nullptr;
+    return 0;
+}

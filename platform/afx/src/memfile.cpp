@@ -172,3 +172,21 @@ void CMemFile::Abort()
 {
     Close();
 }
+
+UINT CMemFile::GetBufferPtr(UINT nCommand, UINT nCount, void** ppBufStart, void** ppBufMax)
+{
+    if (nCommand == bufferCheck)
+        return bufferDirect;
+    if (nCommand != bufferRead)
+        AfxThrowNotSupportedException();
+    SIZE_T n = m_nPosition < m_nFileSize ? m_nFileSize - m_nPosition : 0;
+    if (n > nCount)
+        n = nCount;
+    BYTE* p = n ? m_lpBuffer + m_nPosition : nullptr;
+    if (ppBufStart)
+        *ppBufStart = p;
+    if (ppBufMax)
+        *ppBufMax = n ? p + n : nullptr;
+    m_nPosition += n;
+    return static_cast<UINT>(n);
+}

@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 #include <vector>
 
 namespace
@@ -30,18 +31,46 @@ template <class Fn> Bytes Store(Fn fn)
     return MemBytes(file);
 }
 
+// A memory file that does not offer its memory: the archive then reads it
+// through its own buffer, as it reads a file on disk.
+class CBufferedMemFile : public CMemFile
+{
+  public:
+    CBufferedMemFile(BYTE* p, UINT n, bool direct) : CMemFile(p, n), m_direct(direct)
+    {
+    }
+    UINT GetBufferPtr(UINT nCommand, UINT nCount, void** ppBufStart, void** ppBufMax) override
+    {
+        if (!m_direct && nCommand == bufferCheck)
+            return 0;
+        return CMemFile::GetBufferPtr(nCommand, nCount, ppBufStart, ppBufMax);
+    }
+
+  private:
+    bool m_direct;
+};
+
 // A loading archive over a copy of the bytes; the file outlives the archive.
 struct LoadFixture
 {
-    explicit LoadFixture(const Bytes& bytes)
-        : data(bytes), file(data.empty() ? nullptr : data.data(), static_cast<UINT>(data.size())),
+    LoadFixture(bool direct, const Bytes& bytes)
+        : data(bytes), file(data.empty() ? nullptr : data.data(), static_cast<UINT>(data.size()), direct),
           ar(&file, CArchive::load)
     {
     }
     Bytes data;
-    CMemFile file;
+    CBufferedMemFile file;
     CArchive ar;
 };
+
+// Every loading case runs both ways: from the file's memory and buffered.
+class CArchiveLoad : public ::testing::TestWithParam<bool>
+{
+};
+INSTANTIATE_TEST_SUITE_P(FileKinds, CArchiveLoad, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Direct" : "Buffered");
+                         });
 
 int CauseOf(CArchiveException* e)
 {
@@ -77,7 +106,7 @@ Bytes Repeat(BYTE b, size_t n)
 }
 } // namespace
 
-TEST(CArchive, IntegersAreLittleEndianInTheirOwnWidth)
+TEST_P(CArchiveLoad, IntegersAreLittleEndianInTheirOwnWidth)
 {
     Bytes bytes = Store([](CArchive& ar) {
         ar << static_cast<BYTE>(0x81) << static_cast<WORD>(0x1234) << static_cast<DWORD>(0xacbc7755u)
@@ -89,7 +118,7 @@ TEST(CArchive, IntegersAreLittleEndianInTheirOwnWidth)
                             0x03, 0x02, 0x01, 0x00, 0x00, 0xc0, 0x3f, 'A',  0xff, 0xff, 0x01};
     EXPECT_EQ(bytes, expected);
 
-    LoadFixture f(bytes);
+    LoadFixture f(GetParam(), bytes);
     BYTE b;
     WORD w;
     DWORD dw;
@@ -114,7 +143,7 @@ TEST(CArchive, IntegersAreLittleEndianInTheirOwnWidth)
     EXPECT_EQ(ArchiveCause([&] { f.ar >> b; }), CArchiveException::endOfFile);
 }
 
-TEST(CArchive, ValuesAcrossBufferBoundariesAndLargeRawBlocks)
+TEST_P(CArchiveLoad, ValuesAcrossBufferBoundariesAndLargeRawBlocks)
 {
     // Odd sizes put values across the edges of the 4096-byte buffer.
     Bytes raw(10000);
@@ -128,7 +157,7 @@ TEST(CArchive, ValuesAcrossBufferBoundariesAndLargeRawBlocks)
     });
     ASSERT_EQ(bytes.size(), 3000u * 5 + raw.size() + 2);
 
-    LoadFixture f(bytes);
+    LoadFixture f(GetParam(), bytes);
     for (int i = 0; i < 3000; ++i)
     {
         BYTE b;
@@ -147,7 +176,7 @@ TEST(CArchive, ValuesAcrossBufferBoundariesAndLargeRawBlocks)
     EXPECT_EQ(f.ar.Read(extra, 4), 0u); // raw reads end short, without an exception
 }
 
-TEST(CArchive, NarrowTextPrefixes)
+TEST_P(CArchiveLoad, NarrowTextPrefixes)
 {
     struct Case
     {
@@ -169,7 +198,7 @@ TEST(CArchive, NarrowTextPrefixes)
         Bytes bytes = Store([&](CArchive& ar) { ar << text; });
         EXPECT_EQ(bytes, Concat({c.prefix, Repeat('q', static_cast<size_t>(c.length))})) << c.length;
 
-        LoadFixture f(bytes);
+        LoadFixture f(GetParam(), bytes);
         CString back("old");
         f.ar >> back;
         EXPECT_EQ(back.GetLength(), c.length);
@@ -177,13 +206,14 @@ TEST(CArchive, NarrowTextPrefixes)
     }
 
     // The 64-bit form is read as well.
-    LoadFixture f(Concat({{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 0, 0, 0, 0}, {'a', 'b', 'c'}}));
+    LoadFixture f(GetParam(),
+                  Concat({{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 0, 0, 0, 0}, {'a', 'b', 'c'}}));
     CString s;
     f.ar >> s;
     EXPECT_STREQ(s, "abc");
 }
 
-TEST(CArchive, WideTextsAreReadIntoTheNarrowCodePage)
+TEST_P(CArchiveLoad, WideTextsAreReadIntoTheNarrowCodePage)
 {
     struct Case
     {
@@ -212,7 +242,7 @@ TEST(CArchive, WideTextsAreReadIntoTheNarrowCodePage)
     };
     for (const Case& c : kCases)
     {
-        LoadFixture f(c.bytes);
+        LoadFixture f(GetParam(), c.bytes);
         CString s;
         f.ar >> s;
         if (c.narrow)
@@ -224,7 +254,7 @@ TEST(CArchive, WideTextsAreReadIntoTheNarrowCodePage)
     }
 }
 
-TEST(CArchive, TextFailures)
+TEST_P(CArchiveLoad, TextFailures)
 {
     struct Case
     {
@@ -247,7 +277,7 @@ TEST(CArchive, TextFailures)
     };
     for (const Case& c : kCases)
     {
-        LoadFixture f(c.bytes);
+        LoadFixture f(GetParam(), c.bytes);
         CString s("kept");
         EXPECT_EQ(ArchiveCause([&] { f.ar >> s; }), c.cause) << c.what;
         EXPECT_STREQ(s, "kept") << c.what;

@@ -94,3 +94,37 @@ TEST(CMap, CStringKeyTraitsAndPointerValues)
     EXPECT_EQ(v, -14);
     EXPECT_EQ(ints.GetCount(), 100);
 }
+
+TEST(CMap, RemovingTheEntryJustReturnedKeepsTheIterationGoing)
+{
+    CMap<CString, LPCSTR, int, int> map;
+    map.InitHashTable(5); // many entries per bucket
+    for (int i = 0; i < 200; ++i)
+    {
+        CString key;
+        key.Format("k%d", i);
+        map[key] = i;
+    }
+    int visited = 0;
+    long long sum = 0;
+    POSITION pos = map.GetStartPosition();
+    while (pos)
+    {
+        CString key;
+        int value = 0;
+        map.GetNextAssoc(pos, key, value);
+        ++visited;
+        sum += value;
+        if (value % 2 == 0)
+        {
+            EXPECT_TRUE(map.RemoveKey(key));
+        }
+    }
+    EXPECT_EQ(visited, 200);
+    EXPECT_EQ(sum, 199LL * 200 / 2);
+    EXPECT_EQ(map.GetCount(), 100);
+    int v = 0;
+    EXPECT_FALSE(map.Lookup("k10", v));
+    EXPECT_TRUE(map.Lookup("k11", v));
+    EXPECT_EQ(v, 11);
+}

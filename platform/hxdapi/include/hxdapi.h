@@ -78,6 +78,7 @@ extern "C"
     int HXDAPI_CALL HxdTest_GenerateSoe(int count);
     int HXDAPI_CALL HxdTest_SetValue(const char* name, double value, int quality);
     void HXDAPI_CALL HxdTest_FailFunction(const char* function, int code);
+    void HXDAPI_CALL HxdTest_BlockFunction(const char* function, int blocked);
     int HXDAPI_CALL HxdTest_CallCount(const char* function);
     int HXDAPI_CALL HxdTest_LastArgs(const char* function, int64_t* args, int capacity);
     int HXDAPI_CALL HxdTest_ConnectedHost(int h, char* host, int size);

@@ -70,9 +70,11 @@ struct CallInfo
     int count = 0;
     std::vector<int64_t> lastArgs;
     int failCode = 0;
+    bool blocked = false;
 };
 
 std::mutex g_callLock;
+std::condition_variable g_unblocked;
 std::map<std::string, CallInfo> g_calls;
 FILE* g_journal = nullptr;
 bool g_journalTried = false;
@@ -106,11 +108,13 @@ template <class F> int Run(const char* fn, std::initializer_list<int64_t> args, 
     int fail = 0;
     std::string line = fn;
     {
-        std::lock_guard<std::mutex> g(g_callLock);
+        std::unique_lock<std::mutex> g(g_callLock);
         CallInfo& info = g_calls[fn];
         ++info.count;
         info.lastArgs.assign(args.begin(), args.end());
-        fail = info.failCode;
+        // A blocked function holds its caller until the hook lets it go.
+        g_unblocked.wait(g, [&] { return !g_calls[fn].blocked; });
+        fail = g_calls[fn].failCode;
     }
     int rc = 1;
     if (fail)
@@ -1053,6 +1057,21 @@ extern "C"
                 return;
             std::lock_guard<std::mutex> g(g_callLock);
             g_calls[function].failCode = code;
+        }
+        catch (...)
+        {
+        }
+    }
+
+    void HXDAPI_CALL HxdTest_BlockFunction(const char* function, int blocked)
+    {
+        try
+        {
+            if (!function)
+                return;
+            std::lock_guard<std::mutex> g(g_callLock);
+            g_calls[function].blocked = blocked != 0;
+            g_unblocked.notify_all();
         }
         catch (...)
         {

@@ -31,9 +31,8 @@ class CDbConArgs
     };
 
     CDbConArgs();
-    virtual ~CDbConArgs() = default;
 
-    // All entries and the count; reserved becomes 0.
+    // Its one virtual operation. All entries and the count; reserved becomes 0.
     virtual void Copy(const CDbConArgs& from);
     void Serialize(CArchive& ar);
 

@@ -7,11 +7,13 @@
 
 #include <stdint.h>
 
-class CGlobalScript
+// Serialize is its one virtual operation; the list's owner deletes scripts
+// by their own type, so the destructor need not be virtual.
+class CGlobalScript final
 {
   public:
     CGlobalScript();
-    virtual ~CGlobalScript() = default;
+    ~CGlobalScript() = default;
     CGlobalScript(const CGlobalScript&) = delete;
     CGlobalScript& operator=(const CGlobalScript&) = delete;
 

@@ -21,9 +21,16 @@ void ReadMachineLocalClock(t_localclock* out)
 #else
     struct timeval tv;
     gettimeofday(&tv, nullptr);
-    time_t t = tv.tv_sec;
-    struct tm tmLocal;
-    localtime_r(&t, &tmLocal);
+    // The broken-down time is made once per second of the clock.
+    static thread_local time_t s_second = -1;
+    static thread_local struct tm tmLocal;
+    if (tv.tv_sec != s_second)
+    {
+        time_t t = tv.tv_sec;
+        if (!localtime_r(&t, &tmLocal))
+            tmLocal = {};
+        s_second = t;
+    }
     *out = {tmLocal.tm_year + 1900,
             tmLocal.tm_mon + 1,
             tmLocal.tm_mday,
@@ -71,7 +78,7 @@ void SetTimeStampClock(PFN_READLOCALCLOCK readLocal, PFN_READNOW readNow)
 
 // The conversions cost microseconds each and a table of many rows asks for
 // the time once per row: both are kept for the inputs they were made from,
-// which gives the same results as converting anew.
+// which gives the same results as converting anew while the zone stays.
 struct CStampCache
 {
     bool haveNow = false;

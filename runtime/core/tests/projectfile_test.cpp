@@ -46,6 +46,8 @@ TEST(ProjectFile, StoreThenLoadGivesBackEveryItem)
     Bytes bytes = qnfix::StoreProject(stored);
 
     CProjectData loaded;
+    ASSERT_EQ(qnfix::LoadBytes(loaded, bytes, false), CProjectData::loadOk);
+    EXPECT_EQ(qnfix::StoreProject(loaded), bytes); // through the archive's buffer too
     ASSERT_EQ(qnfix::LoadBytes(loaded, bytes), CProjectData::loadOk);
     EXPECT_EQ(loaded.m_magic, 0xacbc7755u);
     EXPECT_EQ(loaded.m_version, 0x30001u);
@@ -292,7 +294,11 @@ TEST(ProjectFile, EveryTruncationRaisesEndOfFile)
         for (size_t n = 0; n < bytes.size(); ++n)
         {
             Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
-            ASSERT_EQ(LoadCause(cut), CArchiveException::endOfFile) << "version " << version << " cut at " << n;
+            for (bool direct : {true, false})
+            {
+                ASSERT_EQ(LoadCause(cut, direct), CArchiveException::endOfFile)
+                    << "version " << version << " cut at " << n << (direct ? " direct" : " buffered");
+            }
         }
     }
 }

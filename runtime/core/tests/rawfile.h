@@ -72,11 +72,11 @@ class CRawFile
 };
 
 // The cause of the archive exception that Load raises, or -1 for none.
-inline int LoadCause(CProjectData& project, const qnfix::Bytes& bytes)
+inline int LoadCause(CProjectData& project, const qnfix::Bytes& bytes, bool direct = true)
 {
     try
     {
-        qnfix::LoadBytes(project, bytes);
+        qnfix::LoadBytes(project, bytes, direct);
     }
     catch (CArchiveException* e)
     {
@@ -87,8 +87,8 @@ inline int LoadCause(CProjectData& project, const qnfix::Bytes& bytes)
     return -1;
 }
 
-inline int LoadCause(const qnfix::Bytes& bytes)
+inline int LoadCause(const qnfix::Bytes& bytes, bool direct = true)
 {
     CProjectData project;
-    return LoadCause(project, bytes);
+    return LoadCause(project, bytes, direct);
 }

@@ -57,6 +57,7 @@ struct AFX_CMDHANDLERINFO
     {                                                                                                                  \
         typedef theClass ThisClass;                                                                                    \
         typedef baseClass TheBaseClass;                                                                                \
+        static_assert(sizeof(ThisClass*) != 0, "an empty map names no handler");                                       \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                                                              \

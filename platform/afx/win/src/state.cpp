@@ -2,10 +2,10 @@
 
 namespace
 {
-// Native TLS, not a C++ thread_local: the toolchain's thread-local
-// destructors hang the process exit under Wine once a worker thread has
-// used them. Worker threads of AfxBeginThread free their state at their
-// end; the state of other threads lives until the process ends.
+// Native TLS, not a C++ thread_local: with a thread_local state, a test
+// process whose worker thread had used it did not end under Wine. Worker
+// threads of AfxBeginThread free their state at their end; the state of
+// other threads lives until the process ends.
 DWORD StateSlot()
 {
     static const DWORD slot = ::TlsAlloc();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace
@@ -139,6 +140,72 @@ TEST(MessageMap, DerivedEntriesWinAndTheBaseMapIsChained)
     EXPECT_STREQ("changed", text);
     EXPECT_TRUE(wnd.DestroyWindow());
     EXPECT_EQ(nullptr, wnd.m_hWnd);
+}
+
+// Every window-message macro decodes its message's arguments as MFC does.
+class CAllMessages : public CWnd
+{
+  public:
+    std::vector<std::string> m_seen;
+
+  protected:
+    DECLARE_MESSAGE_MAP()
+    void OnDestroy()
+    {
+        m_seen.push_back("destroy");
+        CWnd::OnDestroy();
+    }
+    void OnSize(UINT nType, int cx, int cy)
+    {
+        m_seen.push_back("size " + std::to_string(nType) + " " + std::to_string(cx) + " " + std::to_string(cy));
+    }
+    BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        m_seen.push_back(pDC && pDC->m_hDC == reinterpret_cast<HDC>(0x1234) ? "erase dc" : "erase ?");
+        return 77;
+    }
+    void OnTimer(UINT_PTR nIDEvent)
+    {
+        m_seen.push_back("timer " + std::to_string(nIDEvent));
+    }
+    void OnContextMenu(CWnd* pWnd, CPoint pos)
+    {
+        m_seen.push_back(std::string("context ") + (pWnd == this ? "self " : "? ") + std::to_string(pos.x) + " " +
+                         std::to_string(pos.y));
+    }
+    void OnLButtonDown(UINT nFlags, CPoint point)
+    {
+        m_seen.push_back("lbutton " + std::to_string(nFlags) + " " + std::to_string(point.x) + " " +
+                         std::to_string(point.y));
+    }
+};
+
+BEGIN_MESSAGE_MAP(CAllMessages, CWnd)
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+ON_WM_TIMER()
+ON_WM_CONTEXTMENU()
+ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+TEST(MessageMap, MacrosDecodeTheirArguments)
+{
+    CAllMessages wnd;
+    ASSERT_TRUE(CreateTop(wnd));
+    wnd.m_seen.clear();
+    wnd.SendMessage(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(300, 200));
+    EXPECT_EQ(77, wnd.SendMessage(WM_ERASEBKGND, 0x1234));
+    wnd.SendMessage(WM_TIMER, 9);
+    wnd.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd.m_hWnd), MAKELPARAM(-5, 40));
+    wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, -2));
+    HWND h = wnd.m_hWnd;
+    wnd.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(h));
+    std::vector<std::string> expected = {"size 2 300 200",     "erase dc",       "timer 9",
+                                         "context self -5 40", "lbutton 1 3 -2", "destroy"};
+    EXPECT_EQ(expected, wnd.m_seen);
+    AfxDeleteTempMap();
 }
 
 // A window of a class it did not register: the object is attached before

@@ -188,4 +188,28 @@ TEST_F(Connection, ReleaseEndsTheThreadThenTheBindingAndTheLibrary)
     ::FreeLibrary(pin);
 }
 
+TEST_F(Connection, ABindingWhoseThreadDoesNotEndIsLeftAliveWithItsLibrary)
+{
+    CDbConArgs args;
+    SetEntry(args, 0, "127.0.0.1", 12084);
+    Load(args);
+    m_api->StartConnect();
+    ASSERT_TRUE(WaitFor([&] { return m_api->IsConnected(); }));
+    // The stopping thread hangs inside the library's disconnect.
+    m_hooks.HxdTest_BlockFunction("ZB_DisConnnect", 1);
+    CHxdApi* api = m_api.release();
+    EXPECT_FALSE(CHxdApi::Release(api));
+    EXPECT_EQ(1, Calls("ZB_DisConnnect"));
+    EXPECT_EQ(0, Calls("ZB_Destory")) << "the client and the library stay";
+    EXPECT_NE(nullptr, ::GetModuleHandleA("hxdapi.dll"));
+    EXPECT_NE(0, api->GetClientHandle());
+    // Once the thread gets out, the binding can go.
+    m_hooks.HxdTest_BlockFunction("ZB_DisConnnect", 0);
+    ASSERT_TRUE(api->WaitThreadEnd(5000));
+    HMODULE pin = ::LoadLibraryA("hxdapi.dll");
+    EXPECT_TRUE(CHxdApi::Release(api));
+    EXPECT_EQ(1, Calls("ZB_Destory"));
+    ::FreeLibrary(pin);
+}
+
 } // namespace

@@ -35,6 +35,7 @@ struct HxdHooks
     HXD_HOOK(HxdTest_InjectSoe);
     HXD_HOOK(HxdTest_SetValue);
     HXD_HOOK(HxdTest_FailFunction);
+    HXD_HOOK(HxdTest_BlockFunction);
     HXD_HOOK(HxdTest_CallCount);
     HXD_HOOK(HxdTest_LastArgs);
     HXD_HOOK(HxdTest_ConnectedHost);
