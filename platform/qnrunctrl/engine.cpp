@@ -144,6 +144,11 @@ CEngineWnd::~CEngineWnd()
         ::DeleteObject(m_font);
 }
 
+bool CEngineWnd::StillThere(HWND hwnd, const CEngineWnd* self)
+{
+    return FromHandle(hwnd) == self;
+}
+
 CEngineWnd* CEngineWnd::FromHandle(HWND hwnd)
 {
     if (!hwnd || !::IsWindow(hwnd))
@@ -490,6 +495,8 @@ void CEngineWnd::ReadValues()
     // Copied: a host may load another picture inside one of these calls.
     const std::vector<CPicItem> items = m_picture.items;
     const unsigned generation = m_generation;
+    const HWND hwnd = m_hwnd;
+    const HWND target = Target();
     std::vector<size_t> dbIndex;
     for (size_t k = 0; k < items.size(); ++k)
         if (items[k].kind == EPicItem::Value)
@@ -513,7 +520,7 @@ void CEngineWnd::ReadValues()
         t_runctrlreq req = {};
         req.type = REQ_READREAL;
         req.params = args.Get();
-        bool acked = RunCtrlSendReq(Target(), req);
+        bool acked = RunCtrlSendReq(target, req);
         int result = acked ? req.result : 1;
         std::string shown;
         for (size_t i = 0; i < dbIndex.size(); ++i)
@@ -521,9 +528,11 @@ void CEngineWnd::ReadValues()
             texts[dbIndex[i]] = result == 0 ? ShowValue(recs[i].val, items[dbIndex[i]].digits) : ShowFailure(result);
             shown += (i ? "," : "") + texts[dbIndex[i]];
         }
-        JournalWrite(JournalLine(m_hwnd, "send", req,
+        JournalWrite(JournalLine(hwnd, "send", req,
                                  "count=" + std::to_string(recs.size()) + " tags=" + names +
                                      " shown=" + JournalQuote(shown.c_str())));
+        if (!StillThere(hwnd, this))
+            return; // destroyed inside the host's answer
     }
     for (size_t k = 0; k < items.size(); ++k)
     {
@@ -536,12 +545,14 @@ void CEngineWnd::ReadValues()
         t_runctrlreq req = {};
         req.type = REQ_READLOCALVAL;
         req.params = args.Get();
-        bool acked = RunCtrlSendReq(Target(), req);
+        bool acked = RunCtrlSendReq(target, req);
         int result = acked ? req.result : 1;
         texts[k] = result == 0 ? ShowValue(val, items[k].digits) : ShowFailure(result);
         JournalWrite(
-            JournalLine(m_hwnd, "send", req,
+            JournalLine(hwnd, "send", req,
                         "tag=" + JournalQuote(items[k].tag.c_str()) + " shown=" + JournalQuote(texts[k].c_str())));
+        if (!StillThere(hwnd, this))
+            return;
     }
     // Only when the picture did not change meanwhile.
     if (generation == m_generation)
@@ -567,8 +578,11 @@ void CEngineWnd::WriteLocal(const CPicItem& item)
     req.params = args.Get();
     char v[40];
     snprintf(v, sizeof v, "%g", item.value);
+    HWND hwnd = m_hwnd;
     SendToHost(req, "tag=" + JournalQuote(item.tag.c_str()) + " value=" + v);
-    ::PostMessageA(m_hwnd, WM_QN_READNOW, 0, 0);
+    // A host may destroy this window inside its answer.
+    if (StillThere(hwnd, this))
+        ::PostMessageA(hwnd, WM_QN_READNOW, 0, 0);
 }
 
 bool CEngineWnd::ItemText(int k, std::string& out) const

@@ -28,6 +28,9 @@ class CEngineWnd
     ~CEngineWnd();
 
     static CEngineWnd* FromHandle(HWND hwnd);
+    // Whether the window is still the one of `self` (which may be freed:
+    // only the pointer is compared).
+    static bool StillThere(HWND hwnd, const CEngineWnd* self);
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Sends a prepared request to the host (the window named by REQ_SETHOST,

@@ -255,6 +255,17 @@ TEST_F(Engine, ValueFieldsShowValueAndQualityReadOnTheTimer)
     ASSERT_TRUE(PumpUntil([&] { return ItemText(0) == "#31"; })) << ItemText(0);
 }
 
+TEST_F(Engine, HostMayDestroyTheEngineInsideARead)
+{
+    m_host->m_localValues["L1"] = Float64(1);
+    m_host->m_destroyOnRead = m_engine;
+    Load("qnpic 1\ninterval 50\nvalue 0 0 100 20 tag=AI1\nlocal 0 30 100 20 tag=L1\n");
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(m_engine); }));
+    PumpUntil([] { return false; }, 200); // no timer or posted read may follow
+    for (const CHostRequest& r : m_host->m_requests)
+        EXPECT_NE(REQ_READLOCALVAL, r.type);
+}
+
 TEST_F(Engine, SetLocalButtonWritesTheLocalValue)
 {
     m_host->m_localValues["SP"] = Float64(0);

@@ -85,6 +85,11 @@ void CTestHost::Answer(t_runctrlreq& req)
         }
         m_requests.push_back(r);
         RunCtrlAnswer(&req, m_readRealResult);
+        if (HWND victim = m_destroyOnRead)
+        {
+            m_destroyOnRead = nullptr;
+            ::DestroyWindow(victim);
+        }
         return;
     }
     case REQ_READLOCALVAL: {

@@ -43,6 +43,7 @@ class CTestHost
     std::map<std::string, CBaseVal> m_localValues;
     int m_readRealResult = 0;
     bool m_ackWindowRequests = true;
+    HWND m_destroyOnRead = nullptr; // destroyed inside its first REQ_READREAL
 
   private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

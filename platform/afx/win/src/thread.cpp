@@ -190,9 +190,6 @@ void AFXAPI AfxEndThread(UINT nExitCode, BOOL bDelete)
         pThread->Delete();
     AfxFreeThreadState();
     ::_endthreadex(nExitCode);
-    for (;;)
-    {
-    }
 }
 
 CWinThread* AFXAPI AfxGetThread()
