@@ -1,6 +1,7 @@
 #include "picrunview.h"
 
 #include "dbreqdispatch.h"
+#include "memdc.h"
 #include "resource.h"
 
 #include <stdio.h>
@@ -19,6 +20,12 @@ END_MESSAGE_MAP()
 
 namespace
 {
+// Window handles travel in the engine's 32-bit fields.
+uint32_t HandleValue(HWND hWnd)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hWnd));
+}
+
 void CopyName(char* field, const char* text)
 {
     memset(field, 0, RUNCTRL_PARAM_MAX + 1);
@@ -118,10 +125,9 @@ void CPicRunView::OnPaint()
 {
     CPaintDC dc(this);
     dc.SetBkColor(RGB(0, 0, 0));
-    // What the engine window leaves free (the insets) is black.
-    CRect clip;
-    dc.GetClipBox(&clip);
-    dc.FillSolidRect(&clip, RGB(0, 0, 0));
+    // The off-screen bitmap is filled with the background colour and copied
+    // back: what the engine window leaves free (the insets) is black.
+    ZEL::CMemDC memDC(&dc);
 }
 
 int CPicRunView::OnCreate(LPCREATESTRUCTA lpCreateStruct)
@@ -131,7 +137,7 @@ int CPicRunView::OnCreate(LPCREATESTRUCTA lpCreateStruct)
     // Without the engine library the class is missing and the view stays black.
     m_wndPicRun.Create("QNRUNCTRLV5", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
                        kEngineId);
-    m_wndPicRun.SendSetHost(m_hWnd);
+    m_wndPicRun.SendSetHost(HandleValue(m_hWnd));
     m_wndPicRun.SendGlobalScripts(&m_project.m_globalScripts);
     return 0;
 }
@@ -166,7 +172,7 @@ bool CPicRunView::LoadPicture(const char* name)
         return false;
     UINT count = static_cast<UINT>(bytes.GetLength());
     BYTE* data = bytes.Detach();
-    m_wndPicRun.SendLoadPicture(m_hWnd, data, static_cast<int32_t>(count), m_pictureParam);
+    m_wndPicRun.SendLoadPicture(HandleValue(m_hWnd), data, static_cast<int32_t>(count), m_pictureParam);
     free(data);
     return true;
 }
