@@ -224,3 +224,41 @@ TEST_F(View, TheCloseRequestAsksAndOnlyYesEndsTheProgram)
     EXPECT_FALSE(::IsWindow(frame));
     EXPECT_EQ(nullptr, m_app->m_pMainWnd);
 }
+
+namespace
+{
+// An engine that asks for another picture while it loads one, once.
+WNDPROC g_engineProc = nullptr;
+HWND g_host = nullptr;
+const char* g_nestedName = nullptr;
+
+LRESULT CALLBACK AskingEngineProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT r = ::CallWindowProcA(g_engineProc, hWnd, msg, wParam, lParam);
+    t_runctrlreq* req = reinterpret_cast<t_runctrlreq*>(lParam);
+    if (msg == WM_RUNCTRL_REQ && req && req->type == REQ_LOADPICTURE && g_nestedName)
+    {
+        CRunCtrlArgs<2> args;
+        args->SetPtr(0, "");
+        args->SetPtr(1, g_nestedName);
+        g_nestedName = nullptr;
+        SendTo(g_host, REQ_OPENPICTURE, args.Get());
+    }
+    return r;
+}
+} // namespace
+
+TEST_F(View, ARequestMadeWhileAPictureLoadsIsLoadedNext)
+{
+    HWND engine = Engine();
+    g_host = ViewOf().m_hWnd;
+    g_nestedName = "start.qpic";
+    g_engineProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(engine, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AskingEngineProc)));
+    ASSERT_EQ(0, OpenPicture("", "second.qpic"));
+    EXPECT_TRUE(PumpUntil([&] { return Loads() == 3; }));
+    EXPECT_STREQ("start.qpic", ViewOf().m_currentPicture);
+    EXPECT_STREQ("", ViewOf().m_pendingPicture);
+    EXPECT_EQ("start", EngineItem(0));
+    ::SetWindowLongPtrA(engine, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_engineProc));
+}
