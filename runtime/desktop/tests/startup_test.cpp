@@ -3,6 +3,7 @@
 #include "qnrunfixture.h"
 
 #include "projectfixture.h"
+#include "resource.h"
 
 #include <string.h>
 
@@ -206,4 +207,75 @@ TEST_F(Startup, InsetsPlaceTheEngineWindowInsideTheView)
     EXPECT_EQ(20, rect.top);
     EXPECT_EQ(960, rect.Width());
     EXPECT_EQ(740, rect.Height());
+}
+
+TEST_F(Startup, MenuItemsWithoutHandlerShowDisabled)
+{
+    WriteInstallation();
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    HMENU menu = ::GetMenu(frame->m_hWnd);
+    ASSERT_NE(nullptr, menu);
+    struct Item
+    {
+        int popup;
+        UINT id;
+        const char* text;
+        bool enabled;
+    };
+    const Item kItems[] = {
+        {0, ID_APP_EXIT, "退出\tAlt+F4", true},        {1, ID_EDIT_UNDO, "撤消(&U)\tCtrl+Z", false},
+        {1, ID_EDIT_CUT, "剪切(&T)\tCtrl+X", false},   {1, ID_EDIT_COPY, "复制(&C)\tCtrl+C", false},
+        {1, ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", false}, {2, ID_APP_ABOUT, "关于 Quenor(&A)...", true},
+    };
+    for (const Item& k : kItems)
+    {
+        SCOPED_TRACE(k.text);
+        HMENU popup = ::GetSubMenu(menu, k.popup);
+        ASSERT_NE(nullptr, popup);
+        // What the frame does when the menu opens: each item asks its handler.
+        ::SendMessageA(frame->m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), k.popup);
+        char text[64] = {};
+        ::GetMenuStringA(popup, k.id, text, sizeof text, MF_BYCOMMAND);
+        EXPECT_STREQ(k.text, text);
+        UINT state = ::GetMenuState(popup, k.id, MF_BYCOMMAND);
+        EXPECT_EQ(k.enabled, (state & (MF_GRAYED | MF_DISABLED)) == 0);
+    }
+}
+
+namespace
+{
+std::string g_aboutSeen;
+
+// Runs inside the about box's modal loop: notes what it shows and closes it.
+void CALLBACK CloseAbout(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dlg = ::FindWindowA(reinterpret_cast<LPCSTR>(WC_DIALOG), "关于 Quenor");
+    if (!dlg)
+        return;
+    ::KillTimer(nullptr, id);
+    for (HWND child = ::GetWindow(dlg, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        char text[128] = {};
+        ::GetWindowTextA(child, text, sizeof text);
+        g_aboutSeen += std::string(text) + "|";
+    }
+    ::PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+}
+} // namespace
+
+TEST_F(Startup, TheAboutCommandShowsTheAboutBoxModally)
+{
+    WriteInstallation();
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    g_aboutSeen.clear();
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &CloseAbout);
+    ::SendMessageA(frame->m_hWnd, WM_COMMAND, ID_APP_ABOUT, 0);
+    ::KillTimer(nullptr, timer);
+    EXPECT_NE(std::string::npos, g_aboutSeen.find("|Quenor|")) << g_aboutSeen;
+    EXPECT_NE(std::string::npos, g_aboutSeen.find("实时数据库图行客户端C/S版|"));
+    EXPECT_NE(std::string::npos, g_aboutSeen.find("确定|"));
+    EXPECT_NE(std::string::npos, g_aboutSeen.find("File version 5.0.7.4，build 2021.12.25|"));
+    EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
