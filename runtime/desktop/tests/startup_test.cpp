@@ -279,3 +279,19 @@ TEST_F(Startup, TheAboutCommandShowsTheAboutBoxModally)
     EXPECT_NE(std::string::npos, g_aboutSeen.find("File version 5.0.7.4，build 2021.12.25|"));
     EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
+
+TEST_F(Startup, AnUnreachableDatabaseDelaysTheStartAndIsAnsweredNotConnected)
+{
+    WriteInstallation();
+    WriteFile("hxdapi.cfg", "server delay 0\nserver retry 50\nserver down 127.0.0.1\n"
+                            "tag PT101 float64 \"pressure\" \"MPa\" const 1.25\n");
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(m_started);
+    EXPECT_TRUE(MessageBoxLog::calls.empty());
+    EXPECT_FALSE(frame->m_wndView.m_hxdApi.IsConnected());
+    // The start-up asked fifty times before it went on.
+    std::string j = Journal();
+    EXPECT_GE(Count(j.substr(0, j.find("recv 1025 SETHOST")), "ZB_IsConnnect("), 50u) << j;
+    EXPECT_TRUE(PumpUntil([&] { return EngineItem(1) == "#31"; })) << EngineItem(1);
+}
