@@ -75,6 +75,7 @@ class Dispatcher : public ::testing::Test
         ASSERT_TRUE(m_api.LoadClientLibrary(args));
         m_hooks = HxdHooks("hxdapi.dll");
         m_hooks.HxdTest_Reset();
+        m_hooks.HxdTest_SetClock(17981856000LL);
         m_api.StartConnect();
         if (strcmp(host, "127.0.0.1") == 0)
         {
@@ -122,6 +123,7 @@ class Dispatcher : public ::testing::Test
         return v ? *v : CBaseVal();
     }
 
+    TestClock m_clock;
     HMODULE m_engineLib = nullptr;
     PFN_QnEngineTestSend m_send = nullptr;
     HWND m_host = nullptr;
