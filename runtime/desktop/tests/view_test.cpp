@@ -262,3 +262,41 @@ TEST_F(View, ARequestMadeWhileAPictureLoadsIsLoadedNext)
     EXPECT_EQ("start", EngineItem(0));
     ::SetWindowLongPtrA(engine, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_engineProc));
 }
+
+namespace
+{
+std::string g_menuSeen;
+
+// Runs inside the context menu's loop: notes its items and ends it.
+void CALLBACK ReadContextMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND menuWnd = ::FindWindowA("#32768", nullptr);
+    if (!menuWnd)
+        return;
+    ::KillTimer(nullptr, id);
+    HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(menuWnd, MN_GETHMENU, 0, 0));
+    for (int i = 0; menu && i < ::GetMenuItemCount(menu); ++i)
+    {
+        char text[64] = {};
+        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        g_menuSeen += std::to_string(::GetMenuItemID(menu, i)) + " " + text +
+                      ((state & (MF_GRAYED | MF_DISABLED)) ? " disabled" : "") +
+                      ((state & MF_CHECKED) ? " checked" : "") + "|";
+    }
+    ::EndMenu();
+}
+} // namespace
+
+TEST_F(View, TheContextMenuShowsTheSoeCommandUnchecked)
+{
+    g_menuSeen.clear();
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &ReadContextMenu);
+    POINT at = {50, 50};
+    ViewOf().ClientToScreen(&at);
+    ::SendMessageA(ViewOf().m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(ViewOf().m_hWnd), MAKELPARAM(at.x, at.y));
+    ::KillTimer(nullptr, timer);
+    // The SOE window is not part of this program yet: without a handler the
+    // frame's menu update shows the command disabled.
+    EXPECT_EQ("32773 主菜单 disabled|0  disabled|32775 显示/关闭SOE事件表 disabled|", g_menuSeen);
+}
