@@ -92,7 +92,9 @@ class Connected : public ::testing::Test
         m_hooks.HxdTest_Reset();
         ASSERT_TRUE(m_api.LoadClientLibrary(LocalServer()));
         m_api.StartConnect();
-        ASSERT_TRUE(WaitFor([&] { return m_api.IsConnected(); }));
+        // The connection callback empties the cache; the subscription that
+        // follows it shows that it has come.
+        ASSERT_TRUE(WaitFor([&] { return m_api.IsConnected() && Calls("SOE_subscription") == 1; }));
     }
     int Calls(const char* fn)
     {

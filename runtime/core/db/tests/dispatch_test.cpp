@@ -77,9 +77,12 @@ class Dispatcher : public ::testing::Test
         m_hooks.HxdTest_Reset();
         m_hooks.HxdTest_SetClock(17981856000LL);
         m_api.StartConnect();
+        // The library reports the connection through its callback a moment
+        // after it answers that it is connected; the subscription that
+        // follows the callback shows that the binding has seen it.
         if (strcmp(host, "127.0.0.1") == 0)
         {
-            ASSERT_TRUE(WaitFor([&] { return m_api.IsConnected(); }));
+            ASSERT_TRUE(WaitFor([&] { return m_hooks.HxdTest_CallCount("SOE_subscription") == 1; }));
         }
     }
     // Sends one request from the engine window; the answer's status is
