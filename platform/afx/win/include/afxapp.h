@@ -5,6 +5,12 @@
 
 typedef UINT (*AFX_THREADPROC)(LPVOID);
 
+// The application's standard commands.
+#ifndef ID_APP_ABOUT
+#define ID_APP_ABOUT 0xE140
+#define ID_APP_EXIT 0xE141
+#endif
+
 class CWinThread : public CCmdTarget
 {
     DECLARE_DYNAMIC(CWinThread)
@@ -74,9 +80,18 @@ class CWinApp : public CWinThread
     int Run() override;
     HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const;
     HICON LoadIcon(UINT nIDResource) const;
+    // Names the registry key of the profile settings ("Software\\<key>\\<app>").
+    void SetRegistryKey(LPCSTR lpszRegistryKey);
+    LPCSTR m_pszRegistryKey = nullptr;
+
+  protected:
+    DECLARE_MESSAGE_MAP()
+    // ID_APP_EXIT: closes the main window, which may still refuse.
+    void OnAppExit();
 
   private:
     CString m_strAppName;
+    CString m_strRegistryKey;
     friend int AFXAPI AfxWinMain(HINSTANCE, HINSTANCE, LPSTR, int);
     friend BOOL AFXAPI AfxWinInit(HINSTANCE, HINSTANCE, LPSTR, int);
 };

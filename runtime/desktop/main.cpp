@@ -1,0 +1,4 @@
+// The one application object of qnrun.
+#include "zelvorapp.h"
+
+CZelvorApp theApp;
