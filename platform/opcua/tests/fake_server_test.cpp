@@ -389,10 +389,14 @@ TEST_F(Fake, NoSubscriptionFaultEndsTheSubscriptionsAndThePublishLoop)
     ASSERT_TRUE(RunUntil(
         m_client, [&] { return !m_rec.deleted.empty(); }, 2000));
     EXPECT_EQ(m_subId, m_rec.deleted[0]);
-    size_t sent = m_server.Count(ID_PUBLISH_REQ);
+    // Requests already in flight when the first fault came may still reach
+    // the server; after that, a fault must not draw another one.
     RunUntil(
         m_client, [] { return false; }, 200);
-    EXPECT_EQ(sent, m_server.Count(ID_PUBLISH_REQ)); // no request drawn by each fault
+    size_t sent = m_server.Count(ID_PUBLISH_REQ);
+    RunUntil(
+        m_client, [] { return false; }, 300);
+    EXPECT_EQ(sent, m_server.Count(ID_PUBLISH_REQ));
     EXPECT_EQ(UA_CLIENTSTATE_SESSION, UA_Client_getState(m_client));
 }
 
