@@ -15,7 +15,7 @@ int CPlugApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID)
+extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID reserved)
 {
     try
     {
@@ -28,8 +28,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID)
             if (AfxWinInit(hInstance, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL))
                 app->InitInstance();
         }
-        else if (reason == DLL_PROCESS_DETACH)
-            app->ExitInstance();
+        else if (reason == DLL_PROCESS_DETACH && !reserved)
+            app->ExitInstance(); // at process end the system removes the class itself
     }
     catch (CException* e)
     {

@@ -39,7 +39,10 @@ LRESULT CPlugWin::OnRunCtrlRequest(WPARAM wParam, LPARAM lParam)
     case REQ_PLUG_BIND: {
         const t_runctrlargs* args = static_cast<const t_runctrlargs*>(req->params);
         if (!args)
-            break;
+        {
+            RunCtrlRefuse(req);
+            return 0;
+        }
         m_hEngineWnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(args->Int64(0))));
         m_nEngineVal = static_cast<int32_t>(args->Int64(1));
         req->result = 0;
