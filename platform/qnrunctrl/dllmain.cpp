@@ -69,3 +69,35 @@ extern "C" int __stdcall QnEngineTestItemText(HWND engine, int item, char* buffe
         return -1;
     }
 }
+
+extern "C" int __stdcall QnEngineTestSavePlugin(HWND engine, int item, char* buffer, int size)
+{
+    try
+    {
+        CEngineWnd* wnd = CEngineWnd::FromHandle(engine);
+        std::string config;
+        if (!wnd || !buffer || size <= 0 || !wnd->SavePluginConfig(item, config) ||
+            config.size() >= static_cast<size_t>(size))
+            return -1;
+        memcpy(buffer, config.data(), config.size());
+        buffer[config.size()] = 0;
+        return static_cast<int>(config.size());
+    }
+    catch (...)
+    {
+        return -1;
+    }
+}
+
+extern "C" HWND __stdcall QnEngineTestPluginWindow(HWND engine, int item)
+{
+    try
+    {
+        CEngineWnd* wnd = CEngineWnd::FromHandle(engine);
+        return wnd ? wnd->PluginWindow(item) : nullptr;
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}

@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include "journal.h"
+#include "plugcall.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -60,6 +61,12 @@ const char* RequestName(uint32_t code)
         return "WRITELOCALVAL";
     case REQ_READLOCALVAL:
         return "READLOCALVAL";
+    case REQ_TAGGETATTR:
+        return "TAGGETATTR";
+    case REQ_READHIS:
+        return "READHIS";
+    case REQ_PLUG_EVENT:
+        return "PLUG_EVENT";
     default:
         return "OTHER";
     }
@@ -217,6 +224,7 @@ LRESULT CEngineWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DESTROY:
         ::KillTimer(m_hwnd, kValueTimer);
+        UnloadPlugins();
         return 0;
     }
     return ::DefWindowProcA(m_hwnd, msg, wParam, lParam);
@@ -283,6 +291,13 @@ bool CEngineWnd::OnHostRequest(t_runctrlreq& req, std::string& fields)
         RunCtrlAnswer(&req, size ? 0 : 1);
         return true;
     }
+    case REQ_TAGGETATTR:
+    case REQ_READREAL:
+    case REQ_READHIS:
+        return ForwardPluginRequest(req, fields);
+    case REQ_PLUG_EVENT:
+        OnPluginEvent(req, fields);
+        return true;
     default:
         return false;
     }
@@ -297,6 +312,7 @@ void CEngineWnd::LoadPicture(const t_runctrlpic& pic, std::string& fields)
              " count=" + std::to_string(pic.count) + " param=" + JournalQuote(m_parameter.c_str());
 
     ::KillTimer(m_hwnd, kValueTimer);
+    UnloadPlugins();
     DestroyButtons();
     CPicture parsed;
     std::string error;
@@ -318,6 +334,7 @@ void CEngineWnd::LoadPicture(const t_runctrlpic& pic, std::string& fields)
     ++m_generation;
     m_texts.assign(m_picture.items.size(), "----");
     CreateButtons();
+    LoadPlugins();
     if (m_picture.HasValueFields())
     {
         ::SetTimer(m_hwnd, kValueTimer, static_cast<UINT>(m_picture.interval), nullptr);
@@ -451,6 +468,11 @@ void CEngineWnd::OnButton(int k)
     }
     if (item.kind != EPicItem::Button)
         return;
+    if (item.action == EPicAction::PlugCall)
+    {
+        CallPlugin(item);
+        return;
+    }
 
     CRunCtrlArgs<7> args;
     t_runctrlreq req = {};

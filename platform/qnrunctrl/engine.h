@@ -40,6 +40,12 @@ class CEngineWnd
     // What item k shows (value fields: value and quality); false without one.
     bool ItemText(int k, std::string& out) const;
 
+    // Asks the plug-in of item k for its configuration (size, then contents),
+    // as when the picture is saved; false when it has none or refuses.
+    bool SavePluginConfig(int k, std::string& out);
+    // The window of the plug-in of item k, or null.
+    HWND PluginWindow(int k) const;
+
   private:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnRunCtrlReq(WPARAM wParam, LPARAM lParam);
@@ -54,6 +60,20 @@ class CEngineWnd
     void WriteLocal(const CPicItem& item);
     HWND Target() const;
 
+    // Chart plug-ins of the picture (engineplug.cpp).
+    struct CPlugin
+    {
+        HMODULE module = nullptr;
+        HWND wnd = nullptr;
+    };
+    void LoadPlugins();
+    void UnloadPlugins();
+    bool LoadPlugin(int k, CPlugin& plugin);
+    bool SendToPlugin(HWND wnd, t_runctrlreq& req, const std::string& fields);
+    void CallPlugin(const CPicItem& button);
+    bool ForwardPluginRequest(t_runctrlreq& req, std::string& fields);
+    void OnPluginEvent(t_runctrlreq& req, std::string& fields);
+
     HWND m_hwnd;
     HWND m_host = nullptr;
     const void* m_scripts = nullptr;
@@ -66,6 +86,7 @@ class CEngineWnd
     std::vector<std::string> m_texts; // per item, what a value field shows
     std::vector<HWND> m_buttons;
     HFONT m_font = nullptr;
+    std::vector<CPlugin> m_plugins; // per item
 };
 
 } // namespace qnengine

@@ -131,6 +131,22 @@ bool ToAt(const std::string& s, int at[4])
     return true;
 }
 
+// "a|b|c": the text arguments of a plug-in call, at most 29.
+bool SplitArgs(const std::string& s, std::vector<std::string>& out)
+{
+    out.clear();
+    size_t start = 0;
+    while (true)
+    {
+        size_t bar = s.find('|', start);
+        out.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    return out.size() <= 29;
+}
+
 bool ToAction(const std::string& s, EPicAction& a)
 {
     static const struct
@@ -141,7 +157,8 @@ bool ToAction(const std::string& s, EPicAction& a)
                     {"popup", EPicAction::Popup},
                     {"trackedpopup", EPicAction::TrackedPopup},
                     {"closepopup", EPicAction::ClosePopup},
-                    {"closehost", EPicAction::CloseHost}};
+                    {"closehost", EPicAction::CloseHost},
+                    {"plugcall", EPicAction::PlugCall}};
     for (const auto& k : kActions)
         if (s == k.name)
         {
@@ -157,8 +174,9 @@ bool ToKind(const std::string& s, EPicItem& kind)
     {
         const char* name;
         EPicItem kind;
-    } kKinds[] = {{"text", EPicItem::Text},   {"rect", EPicItem::Rect},     {"value", EPicItem::Value},
-                  {"local", EPicItem::Local}, {"button", EPicItem::Button}, {"setlocal", EPicItem::SetLocal}};
+    } kKinds[] = {{"text", EPicItem::Text},    {"rect", EPicItem::Rect},     {"value", EPicItem::Value},
+                  {"local", EPicItem::Local},  {"button", EPicItem::Button}, {"setlocal", EPicItem::SetLocal},
+                  {"plugin", EPicItem::Plugin}};
     for (const auto& k : kKinds)
         if (s == k.name)
         {
@@ -224,6 +242,16 @@ bool ParseItem(const std::vector<CToken>& toks, CPicItem& item, std::string& why
             ok = ToAt(v, item.at);
         else if (key == "value")
             ok = ToDouble(v, item.value);
+        else if (key == "dll")
+            item.dll = v, ok = !v.empty() && v.size() < 260;
+        else if (key == "config")
+            item.config = v;
+        else if (key == "plugin")
+            ok = ToInt(v, item.plugin) && item.plugin >= 0;
+        else if (key == "iface")
+            ok = ToInt(v, item.iface) && item.iface >= 0 && item.iface <= 0xFFFF;
+        else if (key == "args")
+            ok = SplitArgs(v, item.args);
         else
         {
             why = "unknown key '" + key + "'";
@@ -238,6 +266,16 @@ bool ParseItem(const std::vector<CToken>& toks, CPicItem& item, std::string& why
     if (needsTag && item.tag.empty())
     {
         why = "tag= expected";
+        return false;
+    }
+    if (item.kind == EPicItem::Plugin && item.dll.empty())
+    {
+        why = "dll= expected";
+        return false;
+    }
+    if (item.action == EPicAction::PlugCall && item.plugin < 0)
+    {
+        why = "plugin= expected";
         return false;
     }
     return true;
@@ -311,6 +349,13 @@ bool ParsePicture(const char* bytes, size_t count, CPicture& out, std::string& e
         error = "not a picture: the first line must be 'qnpic 1'";
         return false;
     }
+    for (const CPicItem& item : pic.items)
+        if (item.action == EPicAction::PlugCall &&
+            (static_cast<size_t>(item.plugin) >= pic.items.size() || pic.items[item.plugin].kind != EPicItem::Plugin))
+        {
+            error = "a plugcall button names item " + std::to_string(item.plugin) + ", which is no plugin";
+            return false;
+        }
     out = pic;
     return true;
 }

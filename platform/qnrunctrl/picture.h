@@ -15,6 +15,7 @@ enum class EPicItem
     Local,    // value of a local tag, read with REQ_READLOCALVAL
     Button,   // push button that sends a window request to the host
     SetLocal, // push button that writes a local value with REQ_WRITELOCALVAL
+    Plugin,   // a chart plug-in's window: its DLL, rectangle and configuration
 };
 
 enum class EPicAction
@@ -25,6 +26,7 @@ enum class EPicAction
     TrackedPopup, // REQ_OPENTRACKEDPOPUP
     ClosePopup,   // REQ_CLOSETRACKEDPOPUP
     CloseHost,    // REQ_CLOSEHOST
+    PlugCall,     // REQ_PLUG_CALL to a plug-in item of the picture
 };
 
 struct CPicItem
@@ -41,8 +43,13 @@ struct CPicItem
     int digits = 2; // decimals shown by value fields
     EPicAction action = EPicAction::None;
     std::string picture, param, title;
-    int at[4] = {0, 0, 0, 0}; // pop-up x, y, cx, cy
-    double value = 0;         // what a SetLocal button writes
+    int at[4] = {0, 0, 0, 0};      // pop-up x, y, cx, cy
+    double value = 0;              // what a SetLocal button writes
+    std::string dll;               // Plugin: the library, by path or bare name
+    std::string config;            // Plugin: the configuration bytes handed to it
+    int plugin = -1;               // PlugCall: index of the Plugin item
+    int iface = 0;                 // PlugCall: interface id
+    std::vector<std::string> args; // PlugCall: text arguments
 };
 
 struct CPicture

@@ -28,6 +28,17 @@ extern "C"
     typedef int(__stdcall* PFN_QnEngineTestItemText)(HWND engine, int item, char* buffer, int size);
     int __stdcall QnEngineTestItemText(HWND engine, int item, char* buffer, int size);
 
+    // Asks the plug-in of item `item` for its configuration, size first and
+    // then contents, as the engine does when a picture is saved, and copies
+    // it with a terminating zero into `buffer`. Returns its length, or -1 when
+    // the item has no plug-in window, the plug-in refuses, or it does not fit.
+    typedef int(__stdcall* PFN_QnEngineTestSavePlugin)(HWND engine, int item, char* buffer, int size);
+    int __stdcall QnEngineTestSavePlugin(HWND engine, int item, char* buffer, int size);
+
+    // The window of the plug-in of item `item`, or null.
+    typedef HWND(__stdcall* PFN_QnEngineTestPluginWindow)(HWND engine, int item);
+    HWND __stdcall QnEngineTestPluginWindow(HWND engine, int item);
+
 #ifdef __cplusplus
 }
 #endif

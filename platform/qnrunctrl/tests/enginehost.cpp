@@ -1,5 +1,7 @@
 #include "enginehost.h"
 
+#include "plugcall.h"
+
 #include <string.h>
 
 namespace qntest
@@ -105,6 +107,47 @@ void CTestHost::Answer(t_runctrlreq& req)
         RunCtrlAnswer(&req, 0);
         return;
     }
+    // As the dispatcher answers: attributes and history of the tags in the
+    // value table, ERR_FAILED (1) for any other tag.
+    case REQ_TAGGETATTR: {
+        t_zeltag* tag = args->Ptr<t_zeltag>(0);
+        r.texts = {tag->name};
+        r.count = tag->reqflag;
+        m_requests.push_back(r);
+        auto it = m_dbValues.find(tag->name);
+        if (it == m_dbValues.end())
+        {
+            RunCtrlAnswer(&req, 1);
+            return;
+        }
+        tag->type = it->second.type;
+        strcpy(tag->unit, "MPa");
+        RunCtrlAnswer(&req, m_readRealResult);
+        return;
+    }
+    case REQ_READHIS: {
+        r.texts = {text(0)};
+        int* count = args->Ptr<int>(7);
+        r.count = *count;
+        m_requests.push_back(r);
+        auto it = m_dbValues.find(text(0));
+        if (it == m_dbValues.end() || args->Int(6) < 1)
+        {
+            RunCtrlAnswer(&req, 1);
+            return;
+        }
+        CBaseVal* buffer = args->Ptr<CBaseVal>(5);
+        buffer[0] = it->second;
+        buffer[0].time = args->Int64(1);
+        *count = 1;
+        RunCtrlAnswer(&req, m_readRealResult);
+        return;
+    }
+    case REQ_PLUG_EVENT:
+        r.count = static_cast<int>(req.param1);
+        m_requests.push_back(r);
+        RunCtrlAnswer(&req, 0);
+        return;
     case REQ_WRITELOCALVAL: {
         r.texts = {text(0)};
         r.value = *args->Ptr<CBaseVal>(1);

@@ -22,7 +22,7 @@ struct CHostRequest
     std::vector<std::string> texts; // slots 0..2 read as texts where the code has them
     int at[4] = {0, 0, 0, 0};
     CBaseVal value = {}; // REQ_WRITELOCALVAL
-    int count = 0;       // REQ_READREAL
+    int count = 0;       // REQ_READREAL; TAGGETATTR: the request flag; READHIS: *count as sent
 };
 
 class CTestHost

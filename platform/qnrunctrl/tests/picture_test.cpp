@@ -89,6 +89,12 @@ TEST(Picture, MalformedPicturesAreRefusedWithTheirLine)
         {"qnpic 1\nrect 0 0 1 1 size=3\n", "line 2: unknown key"},
         {"qnpic 1\nbutton 0 0 1 1 b popup at=1,2,3\n", "line 2: bad value of 'at'"},
         {"qnpic 1\nvalue 0 0 1 1 tag=a digits=12\n", "line 2"},
+        {"qnpic 1\nplugin 0 0 1 1 config=x\n", "line 2: dll= expected"},
+        {"qnpic 1\nbutton 0 0 1 1 b plugcall iface=1\n", "line 2: plugin= expected"},
+        {"qnpic 1\nplugin 0 0 1 1 dll=a.dll\nbutton 0 0 1 1 b plugcall plugin=0 iface=65536\n", "line 3"},
+        {"qnpic 1\ntext 0 0 1 1 t\nbutton 0 0 1 1 b plugcall plugin=0\n",
+         "a plugcall button names item 0, which is no plugin"},
+        {"qnpic 1\nbutton 0 0 1 1 b plugcall plugin=5\n", "a plugcall button names item 5"},
     };
     for (const BadCase& c : kCases)
     {
@@ -100,6 +106,25 @@ TEST(Picture, MalformedPicturesAreRefusedWithTheirLine)
         EXPECT_EQ(0u, error.find(c.error)) << c.text << " -> " << error;
         EXPECT_EQ(77, pic.width) << "a refused picture leaves the old one";
     }
+}
+
+TEST(Picture, PluginItemsAndTheirCallButtons)
+{
+    const char text[] = "qnpic 1\n"
+                        "plugin 5 6 70 80 dll=\"plug\\\\qn_x.dll\" config=\"a;b\"\n"
+                        "button 0 0 1 1 go plugcall plugin=0 iface=257 args=\"PT101||z\"\n";
+    CPicture pic;
+    std::string error;
+    ASSERT_TRUE(ParsePicture(text, sizeof text - 1, pic, error)) << error;
+    ASSERT_EQ(pic.items.size(), 2u);
+    EXPECT_EQ(pic.items[0].kind, EPicItem::Plugin);
+    EXPECT_EQ(pic.items[0].dll, "plug\\qn_x.dll");
+    EXPECT_EQ(pic.items[0].config, "a;b");
+    EXPECT_EQ(pic.items[0].cy, 80);
+    EXPECT_EQ(pic.items[1].action, EPicAction::PlugCall);
+    EXPECT_EQ(pic.items[1].plugin, 0);
+    EXPECT_EQ(pic.items[1].iface, 257);
+    EXPECT_EQ(pic.items[1].args, (std::vector<std::string>{"PT101", "", "z"}));
 }
 
 TEST(Picture, TagNamesMustFitTheRecord)

@@ -1,6 +1,9 @@
 // A plug-in built only for the tests of the frame and of the loaders: three
-// interfaces (one without parameters), an event and an enumeration.
+// interfaces (one without parameters), an event and an enumeration. Its
+// window keeps a list of tag names as its configuration, sends the three
+// requests for a tag that AddTag names, and sends MOUSEMOVE to its parent.
 #include "plugexports.h"
+#include "plugwin.h"
 
 #include <string.h>
 
@@ -84,4 +87,173 @@ int FillEventInfos(EventInfo* records, int n)
 int FillEnumInfos(EnumInfo* records, int n)
 {
     return PlugFillRecords(records, n, kEnums);
+}
+
+namespace
+{
+
+enum : uint16_t
+{
+    IF_ADDTAG = 0x101,
+    IF_CLEAR = 0x102,
+    IF_SETRANGE = 0x1A3,
+    EV_MOUSEMOVE = 0x201,
+};
+
+class CWinTestPlug : public CPlugWin
+{
+  protected:
+    DECLARE_MESSAGE_MAP()
+    int OnCreate(LPCREATESTRUCTA cs);
+    void OnPaint();
+    void OnMouseMove(UINT flags, CPoint point);
+
+    int OnCallInterface(PlugCall* call) override;
+    int OnEditProperties() override
+    {
+        return 1;
+    }
+    int OnLoadConfig(PlugBuffer* buffer) override;
+    int OnGetConfigSize(int* size) override;
+    int OnSaveConfig(PlugBuffer* buffer) override;
+
+  private:
+    int AddTag(const char* name);
+
+    CString m_tags; // names, each followed by ';'
+    double m_min = 0;
+    double m_max = 100;
+    unsigned m_color = 0;
+};
+
+BEGIN_MESSAGE_MAP(CWinTestPlug, CPlugWin)
+ON_WM_CREATE()
+ON_WM_PAINT()
+ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+int CWinTestPlug::OnCreate(LPCREATESTRUCTA cs)
+{
+    return CWnd::OnCreate(cs);
+}
+
+void CWinTestPlug::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, RGB(0, 96, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.TextOut(4, 4, m_tags.IsEmpty() ? CString("测试插件") : m_tags);
+}
+
+void CWinTestPlug::OnMouseMove(UINT, CPoint point)
+{
+    PlugValue arg = {};
+    arg.type = PT_INT;
+    arg.value.i32 = MAKELONG(point.x, point.y);
+    SendPlugEvent(EV_MOUSEMOVE, arg);
+}
+
+// Resolves the tag, reads its value and a minute of its history, as a chart
+// does when it takes a new tag: 0, or the first request's failure.
+int CWinTestPlug::AddTag(const char* name)
+{
+    if (!name || !*name || strlen(name) >= sizeof(t_zeltag::name))
+        return 1;
+    CPlugHost host(m_hEngineWnd);
+    t_zeltag tag = {};
+    PlugCopyText(tag.name, name);
+    int rc = host.GetTagInfo(&tag);
+    if (rc != 0)
+        return rc;
+    rec_tagval val = {};
+    PlugCopyText(val.name, name);
+    rc = host.ReadTagValues(&val, 1);
+    if (rc != 0)
+        return rc;
+    CBaseVal his[8] = {};
+    int count = 0;
+    int flag = 0;
+    rc = host.ReadTagHistory(name, 0, 600, 10, 0, his, 8, &count, &flag);
+    if (rc != 0)
+        return rc;
+    m_tags += name;
+    m_tags += ';';
+    Invalidate();
+    return 0;
+}
+
+int CWinTestPlug::OnCallInterface(PlugCall* call)
+{
+    if (!call)
+        return PLUG_NOINTERFACE;
+    int result = 0;
+    switch (call->id)
+    {
+    case IF_ADDTAG:
+        if (call->count != 3)
+            return PLUG_BADARGCOUNT;
+        result = AddTag(call->Entry(2)->value.text);
+        break;
+    case IF_CLEAR:
+        m_tags.Empty();
+        Invalidate();
+        break;
+    case IF_SETRANGE: {
+        if (call->count != 4)
+            return PLUG_BADARGCOUNT;
+        m_min = call->Entry(2)->value.f64;
+        m_max = call->Entry(3)->value.f64;
+        const unsigned* color = static_cast<const unsigned*>(call->Entry(4)->value.ptr);
+        if (color)
+            m_color = *color;
+        break;
+    }
+    default:
+        return PLUG_NOINTERFACE;
+    }
+    call->Entry(1)->type = PT_INT;
+    call->Entry(1)->value.i64 = 0;
+    call->Entry(1)->value.i32 = result;
+    return PLUG_OK;
+}
+
+int CWinTestPlug::OnLoadConfig(PlugBuffer* buffer)
+{
+    if (!buffer || buffer->length < 0 || buffer->length > buffer->capacity || (buffer->length && !buffer->data))
+        return 1;
+    m_tags = CString(buffer->data, buffer->length);
+    Invalidate();
+    return 0;
+}
+
+int CWinTestPlug::OnGetConfigSize(int* size)
+{
+    if (size)
+        *size = m_tags.GetLength();
+    return 0;
+}
+
+int CWinTestPlug::OnSaveConfig(PlugBuffer* buffer)
+{
+    if (!buffer || buffer->capacity < m_tags.GetLength() || (m_tags.GetLength() && !buffer->data))
+        return 1;
+    memcpy(buffer->data, m_tags.GetString(), m_tags.GetLength());
+    buffer->length = m_tags.GetLength();
+    return 0;
+}
+
+class CQ_testplugApp : public CPlugApp
+{
+};
+
+CQ_testplugApp theApp;
+
+} // namespace
+
+CPlugWin* CreatePlugWindow()
+{
+    return new CWinTestPlug;
 }
