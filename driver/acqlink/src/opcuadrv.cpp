@@ -18,6 +18,9 @@ void CopyCut(char* dst, size_t size, const char* src)
     snprintf(dst, size, "%s", src);
 }
 
+// The instance whose worker runs on this thread, if any.
+thread_local const COpcUaDrv* t_worker = nullptr;
+
 void SilentLogger(UA_LogLevel, UA_LogCategory, const char*, va_list)
 {
 }
@@ -131,7 +134,7 @@ int COpcUaDrv::StartDrv()
 
 int COpcUaDrv::StopDrv()
 {
-    if (m_tid && pthread_equal(m_tid, pthread_self()))
+    if (t_worker == this)
     {
         // asked from inside a callback on the worker: waiting here would
         // wait for this very thread
@@ -142,6 +145,12 @@ int COpcUaDrv::StopDrv()
     DeleteClient();
     status.store(1);
     return 0;
+}
+
+int COpcUaDrv::OnStart()
+{
+    t_worker = this;
+    return 1;
 }
 
 void COpcUaDrv::Pause(int ms)

@@ -58,6 +58,7 @@ class COpcUaDrv : public wz::cThread
     int WriteVal(rec_tagval* rec);
     int WriteObj(rec_tagobj* rec);
 
+    int OnStart() override;
     void dojob() override;
 
     void _Log(int level, bool flag, const char* format, ...) __attribute__((format(printf, 4, 5)));
