@@ -36,8 +36,7 @@ static bool KindOf(const UA_Byte* h, MessageKind* kind)
     return false;
 }
 
-ChunkStatus CChunkReader::Next(const UA_Byte* data, size_t len, size_t* consumed, CMessage& out,
-                               UA_StatusCode* error)
+ChunkStatus CChunkReader::Next(const UA_Byte* data, size_t len, size_t* consumed, CMessage& out, UA_StatusCode* error)
 {
     *consumed = 0;
     *error = UA_STATUSCODE_GOOD;
@@ -45,8 +44,8 @@ ChunkStatus CChunkReader::Next(const UA_Byte* data, size_t len, size_t* consumed
         return ChunkStatus::NeedMore;
     MessageKind kind;
     UA_Byte flag = data[3];
-    UA_UInt32 size = (UA_UInt32)data[4] | ((UA_UInt32)data[5] << 8) | ((UA_UInt32)data[6] << 16) |
-                     ((UA_UInt32)data[7] << 24);
+    UA_UInt32 size =
+        (UA_UInt32)data[4] | ((UA_UInt32)data[5] << 8) | ((UA_UInt32)data[6] << 16) | ((UA_UInt32)data[7] << 24);
     if (!KindOf(data, &kind) || (flag != 'F' && flag != 'C' && flag != 'A') || size < 8)
     {
         *error = UA_STATUSCODE_BADDECODINGERROR;

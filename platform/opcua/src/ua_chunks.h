@@ -31,9 +31,9 @@ struct CMessage
 
 struct Limits
 {
-    UA_UInt32 maxChunkSize = 65535;        // our receive buffer
-    UA_UInt32 maxMessageSize = 64u << 20;  // reassembled
-    UA_UInt32 maxChunkCount = 0;           // 0: only the size bounds it
+    UA_UInt32 maxChunkSize = 65535;       // our receive buffer
+    UA_UInt32 maxMessageSize = 64u << 20; // reassembled
+    UA_UInt32 maxChunkCount = 0;          // 0: only the size bounds it
 };
 
 enum class ChunkStatus
@@ -46,7 +46,7 @@ enum class ChunkStatus
 
 class CChunkReader
 {
-public:
+  public:
     Limits m_limits;
 
     // Looks at the front of [data, data+len). Sets *consumed to the chunk's
@@ -54,7 +54,7 @@ public:
     ChunkStatus Next(const UA_Byte* data, size_t len, size_t* consumed, CMessage& out, UA_StatusCode* error);
     void Reset();
 
-private:
+  private:
     bool m_inProgress = false;
     MessageKind m_kind = MSG_MSG;
     UA_UInt32 m_requestId = 0;

@@ -87,8 +87,8 @@ void UA_Client::WriteRequestHeader(CWriter& w, UA_UInt32 timeoutHint)
     w.NodeId(m_authToken);
     w.I64(UA_DateTime_now());
     w.U32(++m_requestHandle);
-    w.U32(0);          // returnDiagnostics
-    w.NullString();    // auditEntryId
+    w.U32(0);       // returnDiagnostics
+    w.NullString(); // auditEntryId
     w.U32(timeoutHint);
     w.EmptyExtensionObject();
 }
@@ -169,7 +169,8 @@ UA_StatusCode UA_Client::SendBody(const char* kind, UA_UInt32 requestId, const C
             rc = SendAll(m_fd, m_send.Data(), m_send.Size(), m_config.timeout);
         off += n;
     }
-    m_send.Wipe();
+    if (body.IsSecret())
+        m_send.Wipe();
     if (rc != UA_STATUSCODE_GOOD && rc != UA_STATUSCODE_BADREQUESTTOOLARGE)
         CloseConnection(rc);
     return rc;
@@ -372,7 +373,7 @@ static void WriteOpenRequest(CWriter& w, UA_UInt32 requestType, UA_UInt32 lifeti
 {
     w.U32(0); // client protocol version
     w.U32(requestType);
-    w.U32(1); // MessageSecurityMode None
+    w.U32(1);       // MessageSecurityMode None
     w.NullString(); // client nonce
     w.U32(lifetime);
 }
@@ -407,17 +408,18 @@ static UA_StatusCode ParseUrl(const char* url, char* host, size_t hostCap, char*
     const char* colon = nullptr;
     if (*p == '[')
     {
-        const char* close = strchr(p, ']');
-        if (!close || close > end)
+        // [IPv6]:port
+        const char* close = (const char*)memchr(p, ']', (size_t)(end - p));
+        if (!close)
             return UA_STATUSCODE_BADTCPENDPOINTURLINVALID;
-        p++;
-        colon = close + 1 < end && close[1] == ':' ? close + 1 : nullptr;
-        end = colon ? end : end;
-        size_t n = (size_t)(close - p);
+        size_t n = (size_t)(close - p - 1);
         if (n == 0 || n >= hostCap)
             return UA_STATUSCODE_BADTCPENDPOINTURLINVALID;
-        memcpy(host, p, n);
+        memcpy(host, p + 1, n);
         host[n] = 0;
+        if (close + 1 < end && close[1] != ':')
+            return UA_STATUSCODE_BADTCPENDPOINTURLINVALID;
+        colon = close + 1 < end ? close + 1 : nullptr;
     }
     else
     {
@@ -599,9 +601,10 @@ UA_StatusCode UA_Client::Connect(const char* url, const char* user, const char* 
         return UA_STATUSCODE_BADCONNECTIONCLOSED;
 
     // Secure channel.
-    rc = Call(ID_OPENSECURECHANNEL_REQ, ID_OPENSECURECHANNEL_RESP,
-              [&](CWriter& w) { WriteOpenRequest(w, 0, m_config.secureChannelLifeTime); },
-              [&](CReader& r) { return ApplyChannelToken(r); });
+    rc = Call(
+        ID_OPENSECURECHANNEL_REQ, ID_OPENSECURECHANNEL_RESP,
+        [&](CWriter& w) { WriteOpenRequest(w, 0, m_config.secureChannelLifeTime); },
+        [&](CReader& r) { return ApplyChannelToken(r); });
     if (rc != UA_STATUSCODE_GOOD)
     {
         Log(UA_LOGLEVEL_WARNING, UA_LOGCATEGORY_SECURECHANNEL, "opening the secure channel failed (0x%08X)", rc);
@@ -664,8 +667,9 @@ UA_StatusCode UA_Client::Disconnect()
         // A short wait: a hung server must not hold up a shutdown.
         UA_UInt32 saved = m_config.timeout;
         m_config.timeout = saved < 1000 ? saved : 1000;
-        Call(ID_CLOSESESSION_REQ, ID_CLOSESESSION_RESP, [](CWriter& w) { w.Bool(true); },
-             [](CReader&) { return UA_STATUSCODE_GOOD; });
+        Call(
+            ID_CLOSESESSION_REQ, ID_CLOSESESSION_RESP, [](CWriter& w) { w.Bool(true); },
+            [](CReader&) { return UA_STATUSCODE_GOOD; });
         m_config.timeout = saved;
     }
     if (m_fd >= 0 && m_state >= UA_CLIENTSTATE_SECURECHANNEL)

@@ -50,9 +50,12 @@ template <class T> class CVec
 {
     static_assert(std::is_trivially_copyable<T>::value, "records only");
 
-public:
+  public:
     CVec() = default;
-    ~CVec() { UA_free(m_data); }
+    ~CVec()
+    {
+        UA_free(m_data);
+    }
     CVec(const CVec&) = delete;
     CVec& operator=(const CVec&) = delete;
     bool Push(const T& v)
@@ -74,7 +77,10 @@ public:
         memmove(m_data + i, m_data + i + 1, (m_size - i - 1) * sizeof(T));
         m_size--;
     }
-    void Clear() { m_size = 0; }
+    void Clear()
+    {
+        m_size = 0;
+    }
     void Swap(CVec& o)
     {
         T* d = m_data;
@@ -82,10 +88,16 @@ public:
         m_data = o.m_data, m_size = o.m_size, m_cap = o.m_cap;
         o.m_data = d, o.m_size = s, o.m_cap = c;
     }
-    size_t Size() const { return m_size; }
-    T& operator[](size_t i) { return m_data[i]; }
+    size_t Size() const
+    {
+        return m_size;
+    }
+    T& operator[](size_t i)
+    {
+        return m_data[i];
+    }
 
-private:
+  private:
     T* m_data = nullptr;
     size_t m_size = 0;
     size_t m_cap = 0;
@@ -133,8 +145,8 @@ struct PendingCall
 // One token policy chosen from the server's endpoints.
 struct TokenChoice
 {
-    UA_String policyId;          // owned
-    UA_String securityPolicyUri; // owned; null or None: the secret goes in clear
+    UA_String policyId;              // owned
+    UA_String securityPolicyUri;     // owned; null or None: the secret goes in clear
     UA_ByteString serverCertificate; // owned, from the endpoint
 };
 
@@ -182,7 +194,11 @@ struct UA_Client
 
     ua::PendingCall* m_pending = nullptr;
 
-    explicit UA_Client(const UA_ClientConfig& config) : m_config(config) { memset(&m_authToken, 0, sizeof(m_authToken)); }
+    explicit UA_Client(const UA_ClientConfig& config) : m_config(config)
+    {
+        memset(&m_authToken, 0, sizeof(m_authToken));
+        m_send.SetSecret(); // it carries the identity token once
+    }
 
     // Connection (ua_client.cpp).
     UA_StatusCode Connect(const char* url, const char* user, const char* password);
@@ -246,6 +262,8 @@ bool ReadResponseHeader(CReader& r, UA_ResponseHeader* h);
 template <class F> UA_StatusCode UA_Client::SendRequest(UA_UInt32 typeId, UA_UInt32* requestId, F body)
 {
     ua::CBuffer buf;
+    if (typeId == ua::ID_ACTIVATESESSION_REQ)
+        buf.SetSecret();
     ua::CWriter w(buf);
     w.NumericNodeId(typeId);
     body(w);
@@ -255,12 +273,10 @@ template <class F> UA_StatusCode UA_Client::SendRequest(UA_UInt32 typeId, UA_UIn
     if (*requestId == 0)
         *requestId = ++m_requestId;
     UA_StatusCode rc = SendBody(typeId == ua::ID_OPENSECURECHANNEL_REQ ? "OPN" : "MSG", *requestId, buf);
-    buf.Wipe(); // a request may hold a secret (the identity token)
     return rc;
 }
 
-template <class Enc, class Dec>
-UA_StatusCode UA_Client::Call(UA_UInt32 reqType, UA_UInt32 respType, Enc enc, Dec dec)
+template <class Enc, class Dec> UA_StatusCode UA_Client::Call(UA_UInt32 reqType, UA_UInt32 respType, Enc enc, Dec dec)
 {
     if (m_fd < 0)
         return UA_STATUSCODE_BADCONNECTIONCLOSED;

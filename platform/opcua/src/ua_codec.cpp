@@ -7,8 +7,15 @@ namespace ua
 
 bool CBuffer::Reserve(size_t cap)
 {
-    if (cap <= m_cap)
+    if (m_off + cap <= m_cap)
         return true;
+    if (m_off > 0)
+    {
+        memmove(m_data, m_data + m_off, m_size);
+        m_off = 0;
+        if (cap <= m_cap)
+            return true;
+    }
     size_t next = m_cap ? m_cap : 256;
     while (next < cap)
     {
@@ -16,7 +23,21 @@ bool CBuffer::Reserve(size_t cap)
             return !(m_failed = true);
         next *= 2;
     }
-    UA_Byte* p = (UA_Byte*)UA_realloc(m_data, next);
+    UA_Byte* p;
+    if (m_secret)
+    {
+        p = (UA_Byte*)UA_malloc(next);
+        if (p && m_data)
+        {
+            memcpy(p, m_data, m_size);
+            volatile UA_Byte* old = m_data;
+            for (size_t i = 0; i < m_cap; i++)
+                old[i] = 0;
+            UA_free(m_data);
+        }
+    }
+    else
+        p = (UA_Byte*)UA_realloc(m_data, next);
     if (!p)
         return !(m_failed = true);
     m_data = p;
@@ -32,7 +53,7 @@ bool CBuffer::Append(const void* p, size_t n)
         return true;
     if (n > ((size_t)-1) - m_size || !Reserve(m_size + n))
         return !(m_failed = true);
-    memcpy(m_data + m_size, p, n);
+    memcpy(m_data + m_off + m_size, p, n);
     m_size += n;
     return true;
 }
@@ -41,10 +62,10 @@ void CBuffer::Consume(size_t n)
 {
     if (n >= m_size)
     {
-        m_size = 0;
+        m_off = m_size = 0;
         return;
     }
-    memmove(m_data, m_data + n, m_size - n);
+    m_off += n;
     m_size -= n;
 }
 
@@ -61,18 +82,22 @@ void CBuffer::Wipe()
 
 void CBuffer::Free()
 {
+    if (m_secret)
+        Wipe();
     UA_free(m_data);
     m_data = nullptr;
-    m_size = m_cap = 0;
+    m_off = m_size = m_cap = 0;
     m_failed = false;
 }
 
 void CBuffer::Swap(CBuffer& o)
 {
     UA_Byte* d = m_data;
-    size_t s = m_size, c = m_cap;
+    size_t s = m_size, c = m_cap, off = m_off;
     bool f = m_failed;
     m_data = o.m_data;
+    m_off = o.m_off;
+    o.m_off = off;
     m_size = o.m_size;
     m_cap = o.m_cap;
     m_failed = o.m_failed;
@@ -80,6 +105,9 @@ void CBuffer::Swap(CBuffer& o)
     o.m_size = s;
     o.m_cap = c;
     o.m_failed = f;
+    bool sec = m_secret;
+    m_secret = o.m_secret;
+    o.m_secret = sec;
 }
 
 // ---- writer
@@ -319,8 +347,8 @@ void CWriter::Variant(const UA_Variant& v)
 void CWriter::DiagnosticInfo(const UA_DiagnosticInfo& d)
 {
     UA_Byte mask = (d.hasSymbolicId ? 0x01 : 0) | (d.hasNamespaceUri ? 0x02 : 0) | (d.hasLocalizedText ? 0x04 : 0) |
-                   (d.hasLocale ? 0x08 : 0) | (d.hasAdditionalInfo ? 0x10 : 0) |
-                   (d.hasInnerStatusCode ? 0x20 : 0) | (d.hasInnerDiagnosticInfo && d.innerDiagnosticInfo ? 0x40 : 0);
+                   (d.hasLocale ? 0x08 : 0) | (d.hasAdditionalInfo ? 0x10 : 0) | (d.hasInnerStatusCode ? 0x20 : 0) |
+                   (d.hasInnerDiagnosticInfo && d.innerDiagnosticInfo ? 0x40 : 0);
     U8(mask);
     if (mask & 0x01)
         I32(d.symbolicId);
@@ -602,14 +630,14 @@ bool CReader::ExtensionObject(UA_ExtensionObject* out)
     return m_ok;
 }
 
-bool CReader::DataValue(UA_DataValue* out)
+bool CReader::DataValue(UA_DataValue* out, void* scratch)
 {
     UA_DataValue_init(out);
     if (!Enter())
         return false;
     UA_Byte mask = U8();
     if (mask & 0x01)
-        out->hasValue = Variant(&out->value);
+        out->hasValue = Variant(&out->value, scratch);
     if (mask & 0x02)
     {
         out->hasStatus = true;
@@ -655,7 +683,13 @@ bool CReader::ArrayLength(size_t* count)
     return true;
 }
 
-bool CReader::Variant(UA_Variant* out)
+static bool FixedSize(const UA_DataType* t)
+{
+    return t->typeIndex <= UA_TYPES_DOUBLE || t->typeIndex == UA_TYPES_DATETIME || t->typeIndex == UA_TYPES_GUID ||
+           t->typeIndex == UA_TYPES_STATUSCODE;
+}
+
+bool CReader::Variant(UA_Variant* out, void* scratch)
 {
     UA_Variant_init(out);
     if (!Enter())
@@ -683,6 +717,17 @@ bool CReader::Variant(UA_Variant* out)
             out->type = nullptr;
             Leave();
             return Fail();
+        }
+        if (scratch && FixedSize(type) && type->memSize <= 16)
+        {
+            memset(scratch, 0, 16);
+            out->data = scratch;
+            out->storageType = UA_VARIANT_DATA_NODELETE;
+            Value(scratch, type);
+            Leave();
+            if (!m_ok)
+                UA_Variant_init(out);
+            return m_ok;
         }
         out->data = UA_calloc(1, type->memSize);
         if (!out->data || !Value(out->data, type))

@@ -13,54 +13,118 @@ namespace ua
 // turns further writes into no-ops.
 class CBuffer
 {
-public:
+  public:
     CBuffer() = default;
-    ~CBuffer() { Free(); }
+    ~CBuffer()
+    {
+        Free();
+    }
     CBuffer(const CBuffer&) = delete;
     CBuffer& operator=(const CBuffer&) = delete;
 
     bool Reserve(size_t cap);
+    // A buffer for secrets: growing it wipes the old block instead of
+    // leaving a copy in freed memory.
+    void SetSecret()
+    {
+        m_secret = true;
+    }
+    bool IsSecret() const
+    {
+        return m_secret;
+    }
     bool Append(const void* p, size_t n);
-    void Consume(size_t n); // drops n bytes from the front
-    void Clear() { m_size = 0; m_failed = false; }
-    void Wipe();            // zeroes the contents (secrets) and clears
+    void Consume(size_t n); // drops n bytes from the front (moves nothing)
+    void Clear()
+    {
+        m_off = m_size = 0;
+        m_failed = false;
+    }
+    void Wipe(); // zeroes the contents (secrets) and clears
     void Free();
     void Swap(CBuffer& other);
 
-    UA_Byte* Data() { return m_data; }
-    const UA_Byte* Data() const { return m_data; }
-    size_t Size() const { return m_size; }
-    void Resize(size_t n) { if (n <= m_cap) m_size = n; }
-    bool Failed() const { return m_failed; }
+    UA_Byte* Data()
+    {
+        return m_data + m_off;
+    }
+    const UA_Byte* Data() const
+    {
+        return m_data + m_off;
+    }
+    size_t Size() const
+    {
+        return m_size;
+    }
+    void Resize(size_t n)
+    {
+        if (m_off + n <= m_cap)
+            m_size = n;
+    }
+    bool Failed() const
+    {
+        return m_failed;
+    }
 
-private:
+  private:
     UA_Byte* m_data = nullptr;
+    size_t m_off = 0; // consumed bytes at the front, dropped when the buffer must grow
     size_t m_size = 0;
     size_t m_cap = 0;
     bool m_failed = false;
+    bool m_secret = false;
 };
 
 class CWriter
 {
-public:
-    explicit CWriter(CBuffer& buf) : m_buf(buf) {}
-    bool Ok() const { return !m_buf.Failed() && m_ok; }
-    void Fail() { m_ok = false; }
-    size_t Pos() const { return m_buf.Size(); }
+  public:
+    explicit CWriter(CBuffer& buf) : m_buf(buf)
+    {
+    }
+    bool Ok() const
+    {
+        return !m_buf.Failed() && m_ok;
+    }
+    void Fail()
+    {
+        m_ok = false;
+    }
+    size_t Pos() const
+    {
+        return m_buf.Size();
+    }
     void PatchU32(size_t at, UA_UInt32 v);
 
-    void Raw(const void* p, size_t n) { m_buf.Append(p, n); }
-    void U8(UA_Byte v) { Raw(&v, 1); }
-    void Bool(UA_Boolean v) { U8(v ? 1 : 0); }
+    void Raw(const void* p, size_t n)
+    {
+        m_buf.Append(p, n);
+    }
+    void U8(UA_Byte v)
+    {
+        Raw(&v, 1);
+    }
+    void Bool(UA_Boolean v)
+    {
+        U8(v ? 1 : 0);
+    }
     void U16(UA_UInt16 v);
     void U32(UA_UInt32 v);
     void U64(UA_UInt64 v);
-    void I32(UA_Int32 v) { U32((UA_UInt32)v); }
-    void I64(UA_Int64 v) { U64((UA_UInt64)v); }
+    void I32(UA_Int32 v)
+    {
+        U32((UA_UInt32)v);
+    }
+    void I64(UA_Int64 v)
+    {
+        U64((UA_UInt64)v);
+    }
     void F32(UA_Float v);
     void F64(UA_Double v);
     void String(const UA_String& s);
-    void NullString() { I32(-1); }
+    void NullString()
+    {
+        I32(-1);
+    }
     void CStr(const char* s);
     void Guid(const UA_Guid& g);
     void NodeId(const UA_NodeId& id);
@@ -75,30 +139,57 @@ public:
     void DiagnosticInfo(const UA_DiagnosticInfo& d);
     void Value(const void* p, const UA_DataType* type);
 
-private:
+  private:
     CBuffer& m_buf;
     bool m_ok = true;
 };
 
 class CReader
 {
-public:
-    CReader(const UA_Byte* p, size_t n) : m_p(p), m_n(n) {}
-    bool Ok() const { return m_ok; }
-    bool Fail() { m_ok = false; return false; }
-    size_t Left() const { return m_n - m_pos; }
-    size_t Pos() const { return m_pos; }
-    const UA_Byte* Here() const { return m_p + m_pos; }
+  public:
+    CReader(const UA_Byte* p, size_t n) : m_p(p), m_n(n)
+    {
+    }
+    bool Ok() const
+    {
+        return m_ok;
+    }
+    bool Fail()
+    {
+        m_ok = false;
+        return false;
+    }
+    size_t Left() const
+    {
+        return m_n - m_pos;
+    }
+    size_t Pos() const
+    {
+        return m_pos;
+    }
+    const UA_Byte* Here() const
+    {
+        return m_p + m_pos;
+    }
     bool Skip(size_t n);
 
     bool Raw(void* out, size_t n);
     UA_Byte U8();
-    UA_Boolean Bool() { return U8() != 0; }
+    UA_Boolean Bool()
+    {
+        return U8() != 0;
+    }
     UA_UInt16 U16();
     UA_UInt32 U32();
     UA_UInt64 U64();
-    UA_Int32 I32() { return (UA_Int32)U32(); }
-    UA_Int64 I64() { return (UA_Int64)U64(); }
+    UA_Int32 I32()
+    {
+        return (UA_Int32)U32();
+    }
+    UA_Int64 I64()
+    {
+        return (UA_Int64)U64();
+    }
     UA_Float F32();
     UA_Double F64();
     // Decoders that allocate: on failure the output is left cleared.
@@ -110,8 +201,10 @@ public:
     bool QualifiedName(UA_QualifiedName* out);
     bool LocalizedText(UA_LocalizedText* out);
     bool ExtensionObject(UA_ExtensionObject* out);
-    bool DataValue(UA_DataValue* out);
-    bool Variant(UA_Variant* out);
+    bool DataValue(UA_DataValue* out, void* scratch = nullptr);
+    // With scratch (16 bytes, 8-aligned), a fixed-size scalar is decoded
+    // into it and not allocated; the variant then does not own its data.
+    bool Variant(UA_Variant* out, void* scratch = nullptr);
     bool DiagnosticInfo(UA_DiagnosticInfo* out);
     bool SkipDiagnosticInfo();
     bool Value(void* out, const UA_DataType* type);
@@ -123,9 +216,12 @@ public:
     // Reads a namespace-0 numeric node id; false when it is anything else.
     bool NumericNodeId(UA_UInt32* id);
 
-private:
+  private:
     bool Enter();
-    void Leave() { m_depth--; }
+    void Leave()
+    {
+        m_depth--;
+    }
 
     const UA_Byte* m_p;
     size_t m_n;

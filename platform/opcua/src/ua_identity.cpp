@@ -163,14 +163,15 @@ UA_StatusCode EncryptSecret(const UA_ByteString& certificate, const UA_String& p
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
     int keyBytes = EVP_PKEY_size(key);
     size_t overhead = pc->padding == RSA_PKCS1_PADDING ? 11 : (pc->sha256 ? 66 : 42);
-    if (!ctx || EVP_PKEY_base_id(key) != EVP_PKEY_RSA || keyBytes <= (int)overhead ||
-        EVP_PKEY_encrypt_init(ctx) <= 0 || EVP_PKEY_CTX_set_rsa_padding(ctx, pc->padding) <= 0 ||
-        (pc->sha256 &&
-         (EVP_PKEY_CTX_set_rsa_oaep_md(ctx, EVP_sha256()) <= 0 || EVP_PKEY_CTX_set_rsa_mgf1_md(ctx, EVP_sha256()) <= 0)))
+    if (!ctx || EVP_PKEY_base_id(key) != EVP_PKEY_RSA || keyBytes <= (int)overhead || EVP_PKEY_encrypt_init(ctx) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(ctx, pc->padding) <= 0 ||
+        (pc->sha256 && (EVP_PKEY_CTX_set_rsa_oaep_md(ctx, EVP_sha256()) <= 0 ||
+                        EVP_PKEY_CTX_set_rsa_mgf1_md(ctx, EVP_sha256()) <= 0)))
         rc = UA_STATUSCODE_BADIDENTITYTOKENINVALID;
 
     // Plain text: UInt32 length of (secret ‖ nonce), the secret, the nonce.
     CBuffer plain;
+    plain.SetSecret();
     if (rc == UA_STATUSCODE_GOOD)
     {
         CWriter w(plain);

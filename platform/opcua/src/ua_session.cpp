@@ -138,6 +138,7 @@ UA_StatusCode UA_Client::OpenSession(const char* url, const char* user, const ch
     // The identity token. A password goes encrypted whenever the policy
     // names a security policy; the buffers holding it are wiped.
     CBuffer body;
+    body.SetSecret();
     CWriter tw(body);
     UA_UInt32 tokenType = ID_ANONYMOUSIDENTITYTOKEN;
     if (!user)
@@ -161,6 +162,7 @@ UA_StatusCode UA_Client::OpenSession(const char* url, const char* user, const ch
         else
         {
             CBuffer secret;
+            secret.SetSecret();
             const char* algorithm = nullptr;
             const UA_ByteString& cert = m_serverCertificate.length ? m_serverCertificate : token.serverCertificate;
             rc = EncryptSecret(cert, token.securityPolicyUri, (const UA_Byte*)password, plen, m_serverNonce, secret,
@@ -222,8 +224,9 @@ UA_StatusCode UA_Client::OpenSession(const char* url, const char* user, const ch
         // retries a refused login every second would use up its sessions.
         UA_UInt32 saved = m_config.timeout;
         m_config.timeout = saved < 1000 ? saved : 1000;
-        Call(ID_CLOSESESSION_REQ, ID_CLOSESESSION_RESP, [](CWriter& w) { w.Bool(true); },
-             [](CReader&) { return UA_STATUSCODE_GOOD; });
+        Call(
+            ID_CLOSESESSION_REQ, ID_CLOSESESSION_RESP, [](CWriter& w) { w.Bool(true); },
+            [](CReader&) { return UA_STATUSCODE_GOOD; });
         m_config.timeout = saved;
     }
     return rc;

@@ -113,7 +113,9 @@ static UA_StatusCode DispatchDataChange(UA_Client* c, const Subscription& sub, C
     {
         UA_UInt32 handle = r.U32();
         UA_DataValue dv;
-        if (!r.DataValue(&dv))
+        // Numbers are decoded in place: no block per notification for them.
+        alignas(8) UA_Byte scratch[16];
+        if (!r.DataValue(&dv, scratch))
             return UA_STATUSCODE_BADDECODINGERROR;
         if (handle >= 1 && handle <= c->m_items.Size())
         {
@@ -142,7 +144,15 @@ UA_StatusCode UA_Client::HandlePublishResponse(CMessage& msg)
             return h.serviceResult;
         if (h.serviceResult == UA_STATUSCODE_BADTOOMANYPUBLISHREQUESTS)
             m_publishTarget = (UA_UInt16)(m_publishIds.Size() > 0 ? m_publishIds.Size() : 1);
-        return UA_STATUSCODE_GOOD; // BadNoSubscription, BadTimeout: the loop goes on
+        if (h.serviceResult == UA_STATUSCODE_BADNOSUBSCRIPTION)
+        {
+            // The session has none left (the server ended them): so do we,
+            // or every answer would draw another request at once.
+            UA_UInt32 gen = m_generation;
+            while (m_subscriptions.Size() > 0 && m_generation == gen)
+                EndSubscription(this, m_subscriptions[0].id, h.serviceResult);
+        }
+        return UA_STATUSCODE_GOOD; // BadTimeout and the like: the loop goes on
     }
     UA_UInt32 subId = r.U32();
     size_t n = 0;
@@ -334,8 +344,8 @@ UA_MonitoredItemCreateResult UA_Client_MonitoredItems_createDataChange(
         return res;
     }
     if (res.statusCode == UA_STATUSCODE_GOOD && client->m_generation == gen && handle <= client->m_items.Size())
-        client->m_items[handle - 1] = MonitoredItem{subscriptionId, res.monitoredItemId, context, callback,
-                                                    deleteCallback, true};
+        client->m_items[handle - 1] =
+            MonitoredItem{subscriptionId, res.monitoredItemId, context, callback, deleteCallback, true};
     return res;
 }
 

@@ -41,6 +41,92 @@ const char kWriteResponse[] = // node-opcua's answer: one Good result
     "4d53474640000000020000000100000005000000050000000100a40260283c921299dd0105000000000000000000000000000000"
     "010000000000000000000000";
 
+const char kPublishResponse[] = // node-opcua: the initial Int32 value of client handle 1
+    "4d534746880000000100000001000000070000000700000001003d03a0e35f611599dd010700000000000000000000000000000081"
+    "4806000100000001000000000100000000000000000000000100000001002b03012600000001000000010000003d060000000"
+    "0b4d74e611599dd016022b4d74e611599dd016022000000000000000000000000";
+const char kSessionClosedFault[] = // node-opcua's answer to a Publish after its session was closed
+    "4d534746340000000100000001000000080000000800000001008d0110f560611599dd010800000000002680000000000000000"
+    "0";
+
+// A client in session state, with no socket, that has the subscription and
+// item of the captured Publish response.
+struct DispatchFixture
+{
+    struct Seen
+    {
+        UA_UInt32 subId = 0, monId = 0;
+        UA_DataValue value{};
+        UA_Int32 x = -1;
+        int calls = 0;
+    };
+    static Seen s_seen;
+    static void OnChange(UA_Client*, UA_UInt32 subId, void*, UA_UInt32 monId, void*, UA_DataValue* v)
+    {
+        s_seen.calls++;
+        s_seen.subId = subId;
+        s_seen.monId = monId;
+        s_seen.value = *v;
+        if (UA_Variant_hasScalarType(&v->value, &UA_TYPES[UA_TYPES_INT32]))
+            s_seen.x = *(UA_Int32*)v->value.data;
+    }
+    UA_Client* c;
+    DispatchFixture()
+    {
+        s_seen = Seen();
+        UA_ClientConfig cfg = UA_ClientConfig_default;
+        cfg.logger = nullptr;
+        c = UA_Client_new(cfg);
+        c->m_state = UA_CLIENTSTATE_SESSION;
+        c->m_subscriptions.Push(Subscription{411777, nullptr, nullptr, nullptr, 500.0, 10, NowMs()});
+        c->m_items.Push(MonitoredItem{411777, 55, nullptr, OnChange, nullptr, true});
+    }
+    ~DispatchFixture()
+    {
+        c->m_state = UA_CLIENTSTATE_DISCONNECTED;
+        UA_Client_delete(c);
+    }
+    UA_StatusCode Feed(const char* hex)
+    {
+        std::vector<UA_Byte> in = Hex(hex);
+        CChunkReader reader;
+        CMessage msg;
+        size_t used = 0;
+        UA_StatusCode err;
+        if (reader.Next(in.data(), in.size(), &used, msg, &err) != ChunkStatus::Message)
+            return UA_STATUSCODE_BADDECODINGERROR;
+        c->m_publishIds.Push(msg.requestId);
+        return c->HandleMessage(msg);
+    }
+};
+DispatchFixture::Seen DispatchFixture::s_seen;
+
+TEST(CodecGolden, PublishResponseFromNodeOpcuaIsDispatched)
+{
+    DispatchFixture f;
+    ASSERT_EQ(UA_STATUSCODE_GOOD, f.Feed(kPublishResponse));
+    const auto& s = DispatchFixture::s_seen;
+    ASSERT_EQ(1, s.calls);
+    EXPECT_EQ(411777u, s.subId);
+    EXPECT_EQ(55u, s.monId);
+    EXPECT_EQ(0, s.x);
+    EXPECT_TRUE(s.value.hasSourceTimestamp && s.value.hasServerTimestamp);
+    EXPECT_EQ(134431880996902836LL, s.value.sourceTimestamp); // 2026-12-31 10:54:59.6902836 UTC, as tshark shows
+    EXPECT_EQ(8800, s.value.sourcePicoseconds);
+    EXPECT_EQ(8800, s.value.serverPicoseconds);
+    // Sequence number 1 is to be acknowledged with the next Publish request.
+    ASSERT_EQ(1u, f.c->m_acks.Size());
+    EXPECT_EQ(411777u, f.c->m_acks[0].subscriptionId);
+    EXPECT_EQ(1u, f.c->m_acks[0].sequenceNumber);
+}
+
+TEST(CodecGolden, SessionClosedFaultToAPublishIsAConnectionFailure)
+{
+    DispatchFixture f;
+    EXPECT_EQ(UA_STATUSCODE_BADSESSIONCLOSED, f.Feed(kSessionClosedFault));
+    EXPECT_EQ(0, DispatchFixture::s_seen.calls);
+}
+
 TEST(CodecGolden, OpenSecureChannelResponseFromNodeOpcua)
 {
     std::vector<UA_Byte> in = Hex(kOpenResponse);
@@ -152,7 +238,8 @@ TEST(CodecNodeId, PicksTheShortestForm)
         {UA_NODEID_NUMERIC(300, 5), "022c0105000000"},
         {UA_NODEID_NUMERIC(1, 70000), "02010070110100"},
         {UA_NODEID_STRING(2, const_cast<char*>("ab")), "030200020000006162"},
-        {guid, "0403000403020106050807" "0102030405060708"},
+        {guid, "0403000403020106050807"
+               "0102030405060708"},
     };
     for (const auto& k : kCases)
     {
@@ -225,15 +312,34 @@ TEST(CodecVariant, EveryBuiltInTypeRoundTrips)
         void* p = zeros;
         switch (t)
         {
-        case UA_TYPES_STRING: case UA_TYPES_BYTESTRING: case UA_TYPES_XMLELEMENT: p = &s; break;
-        case UA_TYPES_NODEID: p = &nid; break;
-        case UA_TYPES_EXPANDEDNODEID: p = &en; break;
-        case UA_TYPES_QUALIFIEDNAME: p = &qn; break;
-        case UA_TYPES_LOCALIZEDTEXT: p = &lt; break;
-        case UA_TYPES_EXTENSIONOBJECT: p = &eo; break;
-        case UA_TYPES_DATAVALUE: p = &dv; break;
-        case UA_TYPES_DIAGNOSTICINFO: p = &di; break;
-        case UA_TYPES_VARIANT: continue; // only allowed in arrays, below
+        case UA_TYPES_STRING:
+        case UA_TYPES_BYTESTRING:
+        case UA_TYPES_XMLELEMENT:
+            p = &s;
+            break;
+        case UA_TYPES_NODEID:
+            p = &nid;
+            break;
+        case UA_TYPES_EXPANDEDNODEID:
+            p = &en;
+            break;
+        case UA_TYPES_QUALIFIEDNAME:
+            p = &qn;
+            break;
+        case UA_TYPES_LOCALIZEDTEXT:
+            p = &lt;
+            break;
+        case UA_TYPES_EXTENSIONOBJECT:
+            p = &eo;
+            break;
+        case UA_TYPES_DATAVALUE:
+            p = &dv;
+            break;
+        case UA_TYPES_DIAGNOSTICINFO:
+            p = &di;
+            break;
+        case UA_TYPES_VARIANT:
+            continue; // only allowed in arrays, below
         }
         UA_Variant v;
         UA_Variant_setScalar(&v, p, &UA_TYPES[t]);
@@ -270,8 +376,10 @@ TEST(CodecDataValue, FieldsKeepTheirOrderAndMeaning)
 {
     // mask 0x3f: value Int32 5, status, source 1 + picos 3, server 2 + picos 4
     std::vector<UA_Byte> in = Hex("3f060500000000003480"
-                                  "0100000000000000" "0300"
-                                  "0200000000000000" "0400");
+                                  "0100000000000000"
+                                  "0300"
+                                  "0200000000000000"
+                                  "0400");
     CReader r(in.data(), in.size());
     UA_DataValue dv;
     ASSERT_TRUE(r.DataValue(&dv));
@@ -295,8 +403,9 @@ TEST(CodecMalformed, RefusedWithoutOverreadOrLeak)
     };
     std::string deep;
     for (int i = 0; i < 40; i++)
-        deep += "98" "01000000"; // Variant[1] holding a Variant[1] ...
-    deep += "00";                // ... and at the bottom a null variant
+        deep += "98"
+                "01000000"; // Variant[1] holding a Variant[1] ...
+    deep += "00";           // ... and at the bottom a null variant
     const Case kCases[] = {
         {"truncated Int32", "0605"},
         {"string longer than the input", "0cffffff7f41"},
@@ -384,11 +493,17 @@ TEST(Chunks, ReassemblesAndEnforcesLimits)
         {"unknown message type", {badType}, Limits(), UA_STATUSCODE_BADDECODINGERROR},
         {"unknown chunk flag", {badFlag}, Limits(), UA_STATUSCODE_BADDECODINGERROR},
         {"size below the header", {tiny}, Limits(), UA_STATUSCODE_BADDECODINGERROR},
-        {"message above the limit", {chunk("MSG", 'C', 1, "123456"), chunk("MSG", 'F', 1, "123456")}, msg10,
+        {"message above the limit",
+         {chunk("MSG", 'C', 1, "123456"), chunk("MSG", 'F', 1, "123456")},
+         msg10,
          UA_STATUSCODE_BADRESPONSETOOLARGE},
-        {"too many chunks", {chunk("MSG", 'C', 1, "a"), chunk("MSG", 'C', 1, "a"), chunk("MSG", 'F', 1, "a")}, two,
+        {"too many chunks",
+         {chunk("MSG", 'C', 1, "a"), chunk("MSG", 'C', 1, "a"), chunk("MSG", 'F', 1, "a")},
+         two,
          UA_STATUSCODE_BADRESPONSETOOLARGE},
-        {"interleaved messages", {chunk("MSG", 'C', 1, "a"), chunk("MSG", 'F', 2, "a")}, Limits(),
+        {"interleaved messages",
+         {chunk("MSG", 'C', 1, "a"), chunk("MSG", 'F', 2, "a")},
+         Limits(),
          UA_STATUSCODE_BADDECODINGERROR},
     };
     for (const auto& k : kCases)
@@ -474,17 +589,36 @@ TEST(Identity, TokenPolicyChoice)
         bool encrypted;
     };
     const Case kCases[] = {
-        {"anonymous", {secured, {1, kPolicyNone, {{"anon", 0, nullptr}, {"user_clear", 1, nullptr}}}}, false,
-         UA_STATUSCODE_GOOD, "anon", false},
+        {"anonymous",
+         {secured, {1, kPolicyNone, {{"anon", 0, nullptr}, {"user_clear", 1, nullptr}}}},
+         false,
+         UA_STATUSCODE_GOOD,
+         "anon",
+         false},
         {"encrypted preferred over clear",
          {secured, {1, kPolicyNone, {{"user_clear", 1, nullptr}, {"user_enc", 1, kB256}, {"anon", 0, nullptr}}}},
-         true, UA_STATUSCODE_GOOD, "user_enc", true},
-        {"clear when it is the only one", {{1, kPolicyNone, {{"anon", 0, nullptr}, {"user_clear", 1, kPolicyNone}}}},
-         true, UA_STATUSCODE_GOOD, "user_clear", false},
-        {"unknown algorithm is not sent in clear", {{1, kPolicyNone, {{"user_x", 1, kUnknown}}}}, true,
-         UA_STATUSCODE_BADIDENTITYTOKENREJECTED, "", false},
-        {"anonymous not offered", {{1, kPolicyNone, {{"user_clear", 1, nullptr}}}}, false,
-         UA_STATUSCODE_BADIDENTITYTOKENREJECTED, "", false},
+         true,
+         UA_STATUSCODE_GOOD,
+         "user_enc",
+         true},
+        {"clear when it is the only one",
+         {{1, kPolicyNone, {{"anon", 0, nullptr}, {"user_clear", 1, kPolicyNone}}}},
+         true,
+         UA_STATUSCODE_GOOD,
+         "user_clear",
+         false},
+        {"unknown algorithm is not sent in clear",
+         {{1, kPolicyNone, {{"user_x", 1, kUnknown}}}},
+         true,
+         UA_STATUSCODE_BADIDENTITYTOKENREJECTED,
+         "",
+         false},
+        {"anonymous not offered",
+         {{1, kPolicyNone, {{"user_clear", 1, nullptr}}}},
+         false,
+         UA_STATUSCODE_BADIDENTITYTOKENREJECTED,
+         "",
+         false},
         {"no None endpoint", {secured}, true, UA_STATUSCODE_BADSECURITYPOLICYREJECTED, "", false},
     };
     for (const auto& k : kCases)
@@ -523,7 +657,10 @@ struct TestCert
         i2d_X509(x, &p);
         X509_free(x);
     }
-    ~TestCert() { EVP_PKEY_free(key); }
+    ~TestCert()
+    {
+        EVP_PKEY_free(key);
+    }
     std::vector<UA_Byte> Decrypt(const CBuffer& in, int padding, bool sha256)
     {
         std::vector<UA_Byte> out;
@@ -598,7 +735,8 @@ TEST(Identity, PasswordIsEncryptedAsThePolicyNames)
     const char* alg = nullptr;
     UA_ByteString junk = {4, (UA_Byte*)"junk"};
     UA_String policy = UA_STRING(const_cast<char*>("http://opcfoundation.org/UA/SecurityPolicy#Basic256Sha256"));
-    EXPECT_EQ(UA_STATUSCODE_BADIDENTITYTOKENINVALID, EncryptSecret(junk, policy, (const UA_Byte*)"pw", 2, n, out, &alg));
+    EXPECT_EQ(UA_STATUSCODE_BADIDENTITYTOKENINVALID,
+              EncryptSecret(junk, policy, (const UA_Byte*)"pw", 2, n, out, &alg));
 }
 
 } // namespace

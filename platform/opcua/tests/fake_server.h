@@ -16,24 +16,27 @@
 
 struct FakeRequest
 {
-    UA_UInt32 typeId = 0;       // request encoding id
+    UA_UInt32 typeId = 0; // request encoding id
     UA_UInt32 requestId = 0;
     UA_UInt32 tokenId = 0;
-    char kind = 'M';            // 'M' MSG, 'O' OPN, 'C' CLO
-    std::vector<UA_Byte> body;  // after the type id
+    char kind = 'M';           // 'M' MSG, 'O' OPN, 'C' CLO
+    std::vector<UA_Byte> body; // after the type id
     size_t chunks = 1;
 };
 
 class CFakeServer
 {
-public:
+  public:
     // Returns true when it answered the request itself.
     using Handler = std::function<bool(CFakeServer&, const FakeRequest&)>;
 
     CFakeServer();
     ~CFakeServer();
 
-    std::string Url() const { return "opc.tcp://127.0.0.1:" + std::to_string(m_port) + "/fake"; }
+    std::string Url() const
+    {
+        return "opc.tcp://127.0.0.1:" + std::to_string(m_port) + "/fake";
+    }
 
     // Script: called for every request on the server's thread, before the
     // default answers (the connect sequence, subscriptions, items, writes).
@@ -55,13 +58,13 @@ public:
     bool WaitForRequest(UA_UInt32 typeId, size_t count, int timeoutMs);
     size_t Count(UA_UInt32 typeId);
 
-    UA_UInt32 m_revisedLifetime = 600000; // what OPN answers
-    UA_UInt32 m_recvBuffer = 65535;       // what ACK announces
+    std::atomic<UA_UInt32> m_revisedLifetime{600000}; // what OPN answers
+    std::atomic<UA_UInt32> m_recvBuffer{65535};       // what ACK announces
     std::atomic<UA_UInt32> m_tokenId{1};
     std::atomic<int> m_connections{0};
     std::vector<UA_UInt32> m_heldPublishes; // request ids of Publish requests not answered (server thread)
 
-private:
+  private:
     void Run();
     bool Default(const FakeRequest& r);
 

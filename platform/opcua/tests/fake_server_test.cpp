@@ -28,8 +28,8 @@ bool RunUntil(UA_Client* c, const std::function<bool()>& pred, int ms)
 void WritePublishResponse(CWriter& w, UA_UInt32 seq, const std::vector<std::pair<UA_UInt32, UA_Int32>>& values)
 {
     CFakeServer::ResponseHeader(w);
-    w.U32(1);  // subscription
-    w.I32(0);  // available sequence numbers
+    w.U32(1); // subscription
+    w.I32(0); // available sequence numbers
     w.Bool(false);
     w.U32(seq);
     w.I64(UA_DateTime_now());
@@ -60,13 +60,16 @@ void WritePublishResponse(CWriter& w, UA_UInt32 seq, const std::vector<std::pair
 
 class Fake : public ::testing::Test
 {
-protected:
+  protected:
     CFakeServer m_server;
     CRecorder m_rec;
     UA_Client* m_client = nullptr;
     UA_UInt32 m_subId = 0;
 
-    void TearDown() override { UA_Client_delete(m_client); }
+    void TearDown() override
+    {
+        UA_Client_delete(m_client);
+    }
 
     void Connect(UA_UInt32 timeout = 2000)
     {
@@ -96,7 +99,8 @@ protected:
     // Lets Publish requests reach the server.
     void WaitForPublishes(size_t n)
     {
-        ASSERT_TRUE(RunUntil(m_client, [&] { return m_server.Count(ID_PUBLISH_REQ) >= n; }, 2000));
+        ASSERT_TRUE(RunUntil(
+            m_client, [&] { return m_server.Count(ID_PUBLISH_REQ) >= n; }, 2000));
     }
 };
 
@@ -111,10 +115,12 @@ TEST_F(Fake, ChunkedPublishResponseIsReassembledInOrder)
         if (r.typeId != ID_PUBLISH_REQ || s.Count(ID_PUBLISH_REQ) != 1)
             return false;
         // about 9 KB in chunks of 1000 bytes
-        s.SendResponse(r.requestId, ID_PUBLISH_RESP, [&](CWriter& w) { WritePublishResponse(w, 1, values); }, 1000);
+        s.SendResponse(
+            r.requestId, ID_PUBLISH_RESP, [&](CWriter& w) { WritePublishResponse(w, 1, values); }, 1000);
         return true;
     });
-    ASSERT_TRUE(RunUntil(m_client, [&] { return m_rec.changes.size() >= 500; }, 3000));
+    ASSERT_TRUE(RunUntil(
+        m_client, [&] { return m_rec.changes.size() >= 500; }, 3000));
     ASSERT_EQ(500u, m_rec.changes.size());
     for (size_t i = 0; i < 500; i++)
     {
@@ -125,7 +131,8 @@ TEST_F(Fake, ChunkedPublishResponseIsReassembledInOrder)
         EXPECT_EQ(2000 + values[i].second, ch.value.serverTimestamp);
     }
     // The next Publish request acknowledges sequence number 1 of subscription 1.
-    ASSERT_TRUE(RunUntil(m_client, [&] { return m_server.Count(ID_PUBLISH_REQ) >= 3; }, 2000));
+    ASSERT_TRUE(RunUntil(
+        m_client, [&] { return m_server.Count(ID_PUBLISH_REQ) >= 3; }, 2000));
     bool acked = false;
     for (const auto& r : m_server.Requests())
     {
@@ -161,21 +168,22 @@ TEST_F(Fake, PublishRightBehindCreateMonitoredItemsWaitsForTheCaller)
             w.EmptyExtensionObject();
             w.I32(-1);
         });
-        std::vector<UA_Byte> pub = s.Encode(s.m_heldPublishes.at(0), ID_PUBLISH_RESP,
-                                            [](CWriter& w) { WritePublishResponse(w, 1, {{1, 7}}); });
+        std::vector<UA_Byte> pub = s.Encode(s.m_heldPublishes.at(0), ID_PUBLISH_RESP, [](CWriter& w) {
+            WritePublishResponse(w, 1, {{1, 7}});
+        });
         both.insert(both.end(), pub.begin(), pub.end());
         s.SendRaw(both);
         return true;
     });
-    UA_MonitoredItemCreateResult res =
-        UA_Client_MonitoredItems_createDataChange(m_client, m_subId, UA_TIMESTAMPSTORETURN_BOTH,
-                                                  UA_MonitoredItemCreateRequest_default(UA_NODEID_NUMERIC(1, 1)),
-                                                  nullptr, CRecorder::OnChange, nullptr);
+    UA_MonitoredItemCreateResult res = UA_Client_MonitoredItems_createDataChange(
+        m_client, m_subId, UA_TIMESTAMPSTORETURN_BOTH, UA_MonitoredItemCreateRequest_default(UA_NODEID_NUMERIC(1, 1)),
+        nullptr, CRecorder::OnChange, nullptr);
     ASSERT_EQ(UA_STATUSCODE_GOOD, res.statusCode);
     EXPECT_EQ(4242u, res.monitoredItemId);
     EXPECT_TRUE(m_rec.changes.empty()); // not dispatched inside the call
     m_rec.known[res.monitoredItemId] = "item";
-    ASSERT_TRUE(RunUntil(m_client, [&] { return !m_rec.changes.empty(); }, 2000));
+    ASSERT_TRUE(RunUntil(
+        m_client, [&] { return !m_rec.changes.empty(); }, 2000));
     EXPECT_EQ(7, m_rec.changes[0].As<UA_Int32>());
     EXPECT_EQ(0u, m_rec.unknownAtDelivery);
 }
@@ -201,8 +209,8 @@ TEST_F(Fake, ResponseSplitAcrossReadsIsJoined)
         s.SendRaw(std::vector<UA_Byte>(all.begin() + 30, all.end()));
         return true;
     });
-    UA_CreateSubscriptionResponse r = UA_Client_Subscriptions_create(m_client, UA_CreateSubscriptionRequest_default(),
-                                                                     nullptr, nullptr, nullptr);
+    UA_CreateSubscriptionResponse r =
+        UA_Client_Subscriptions_create(m_client, UA_CreateSubscriptionRequest_default(), nullptr, nullptr, nullptr);
     EXPECT_EQ(UA_STATUSCODE_GOOD, r.responseHeader.serviceResult);
     EXPECT_EQ(9u, r.subscriptionId);
     EXPECT_EQ(100.0, r.revisedPublishingInterval);
@@ -234,21 +242,23 @@ TEST_F(Fake, ErrMessageFailsTheConnectCleanly)
 TEST_F(Fake, ServiceFaultsAndSessionLoss)
 {
     Connect();
-    UA_StatusCode fault = UA_STATUSCODE_BADUSERACCESSDENIED;
+    std::atomic<UA_StatusCode> fault{UA_STATUSCODE_BADUSERACCESSDENIED};
     m_server.OnRequest([&](CFakeServer& s, const FakeRequest& r) {
         if (r.typeId != ID_WRITE_REQ)
             return false;
-        s.SendResponse(r.requestId, ID_SERVICEFAULT, [&](CWriter& w) { CFakeServer::ResponseHeader(w, fault); });
+        s.SendResponse(r.requestId, ID_SERVICEFAULT, [&](CWriter& w) { CFakeServer::ResponseHeader(w, fault.load()); });
         return true;
     });
     UA_Int32 v = 1;
     UA_Variant var;
     UA_Variant_setScalar(&var, &v, &UA_TYPES[UA_TYPES_INT32]);
-    EXPECT_EQ(UA_STATUSCODE_BADUSERACCESSDENIED, UA_Client_writeValueAttribute(m_client, UA_NODEID_NUMERIC(1, 1), &var));
+    EXPECT_EQ(UA_STATUSCODE_BADUSERACCESSDENIED,
+              UA_Client_writeValueAttribute(m_client, UA_NODEID_NUMERIC(1, 1), &var));
     EXPECT_EQ(UA_CLIENTSTATE_SESSION, UA_Client_getState(m_client)); // a service error is not a disconnection
 
     fault = UA_STATUSCODE_BADSESSIONIDINVALID;
-    EXPECT_EQ(UA_STATUSCODE_BADSESSIONIDINVALID, UA_Client_writeValueAttribute(m_client, UA_NODEID_NUMERIC(1, 1), &var));
+    EXPECT_EQ(UA_STATUSCODE_BADSESSIONIDINVALID,
+              UA_Client_writeValueAttribute(m_client, UA_NODEID_NUMERIC(1, 1), &var));
     EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, UA_Client_getState(m_client));
     EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, m_rec.states.back());
 }
@@ -270,15 +280,16 @@ TEST_F(Fake, OversizedOrMalformedStreamClosesTheConnection)
         m_rec.states.clear();
         UA_Client_delete(m_client);
         Connect();
-        m_server.OnRequest([&](CFakeServer& s, const FakeRequest& r) {
+        // By value: the server thread may still call it during the next case.
+        m_server.OnRequest([bytes = k.bytes](CFakeServer& s, const FakeRequest& r) {
             if (r.typeId != ID_PUBLISH_REQ)
                 return false;
-            s.SendRaw(k.bytes);
+            s.SendRaw(bytes);
             return true;
         });
         Subscribe(1);
-        ASSERT_TRUE(RunUntil(m_client, [&] { return UA_Client_getState(m_client) == UA_CLIENTSTATE_DISCONNECTED; },
-                             3000))
+        ASSERT_TRUE(RunUntil(
+            m_client, [&] { return UA_Client_getState(m_client) == UA_CLIENTSTATE_DISCONNECTED; }, 3000))
             << k.what;
         EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, m_rec.states.back()) << k.what;
         EXPECT_NE(UA_STATUSCODE_GOOD, UA_Client_runAsync(m_client, 0)) << k.what;
@@ -291,15 +302,18 @@ TEST_F(Fake, ChannelIsRenewedAtThreeQuartersOfTheRevisedLifetime)
     m_server.m_revisedLifetime = 400;
     Connect();
     UA_Int64 start = NowMs();
-    ASSERT_TRUE(RunUntil(m_client, [&] { return m_server.Count(ID_OPENSECURECHANNEL_REQ) >= 2; }, 2000));
+    ASSERT_TRUE(RunUntil(
+        m_client, [&] { return m_server.Count(ID_OPENSECURECHANNEL_REQ) >= 2; }, 2000));
     UA_Int64 took = NowMs() - start;
     EXPECT_GE(took, 250); // not long before 300 ms
     // Requests after the renewal carry the new token.
-    ASSERT_TRUE(RunUntil(m_client, [&] { return UA_Client_getState(m_client) == UA_CLIENTSTATE_SESSION; }, 100));
+    ASSERT_TRUE(RunUntil(
+        m_client, [&] { return UA_Client_getState(m_client) == UA_CLIENTSTATE_SESSION; }, 100));
     UA_Int32 v = 1;
     UA_Variant var;
     UA_Variant_setScalar(&var, &v, &UA_TYPES[UA_TYPES_INT32]);
-    RunUntil(m_client, [&] { return false; }, 50); // takes in the OPN response
+    RunUntil(
+        m_client, [&] { return false; }, 50); // takes in the OPN response
     EXPECT_EQ(UA_STATUSCODE_GOOD, UA_Client_writeValueAttribute(m_client, UA_NODEID_NUMERIC(1, 1), &var));
     std::vector<FakeRequest> reqs = m_server.Requests();
     ASSERT_EQ(ID_WRITE_REQ, reqs.back().typeId);
@@ -324,7 +338,8 @@ TEST_F(Fake, SilentSubscriptionIsReportedInactive)
     Connect(200);
     Subscribe(1); // revised: 50 ms publishing, keep-alive 2
     // Publish requests are held: nothing comes back.
-    ASSERT_TRUE(RunUntil(m_client, [&] { return !m_rec.inactive.empty(); }, 2000));
+    ASSERT_TRUE(RunUntil(
+        m_client, [&] { return !m_rec.inactive.empty(); }, 2000));
     EXPECT_EQ(m_subId, m_rec.inactive[0]);
     EXPECT_EQ(UA_CLIENTSTATE_SESSION, UA_Client_getState(m_client)); // the host decides what to do
 }
@@ -354,8 +369,30 @@ TEST_F(Fake, BadStatusChangeEndsTheSubscription)
         return true;
     });
     Subscribe(1);
-    ASSERT_TRUE(RunUntil(m_client, [&] { return !m_rec.deleted.empty(); }, 2000));
+    ASSERT_TRUE(RunUntil(
+        m_client, [&] { return !m_rec.deleted.empty(); }, 2000));
     EXPECT_EQ(m_subId, m_rec.deleted[0]);
+    EXPECT_EQ(UA_CLIENTSTATE_SESSION, UA_Client_getState(m_client));
+}
+
+TEST_F(Fake, NoSubscriptionFaultEndsTheSubscriptionsAndThePublishLoop)
+{
+    Connect();
+    m_server.OnRequest([](CFakeServer& s, const FakeRequest& r) {
+        if (r.typeId != ID_PUBLISH_REQ)
+            return false;
+        s.SendResponse(r.requestId, ID_SERVICEFAULT,
+                       [](CWriter& w) { CFakeServer::ResponseHeader(w, UA_STATUSCODE_BADNOSUBSCRIPTION); });
+        return true;
+    });
+    Subscribe(1);
+    ASSERT_TRUE(RunUntil(
+        m_client, [&] { return !m_rec.deleted.empty(); }, 2000));
+    EXPECT_EQ(m_subId, m_rec.deleted[0]);
+    size_t sent = m_server.Count(ID_PUBLISH_REQ);
+    RunUntil(
+        m_client, [] { return false; }, 200);
+    EXPECT_EQ(sent, m_server.Count(ID_PUBLISH_REQ)); // no request drawn by each fault
     EXPECT_EQ(UA_CLIENTSTATE_SESSION, UA_Client_getState(m_client));
 }
 
@@ -390,8 +427,8 @@ TEST_F(Fake, IdleRunAsyncBlocksInsteadOfSpinning)
     UA_Int64 wall = NowMs() - start;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
     double cpuMs = (double)(b.tv_sec - a.tv_sec) * 1e3 + (double)(b.tv_nsec - a.tv_nsec) / 1e6;
-    EXPECT_GE(wall, 250);          // it did wait
-    EXPECT_LT(cpuMs, wall / 4.0);  // in poll, not on the processor
+    EXPECT_GE(wall, 250);         // it did wait
+    EXPECT_LT(cpuMs, wall / 4.0); // in poll, not on the processor
 }
 
 TEST_F(Fake, DeleteOnALiveConnectionClosesTheSession)

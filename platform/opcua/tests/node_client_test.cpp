@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
 
 using namespace std::chrono_literals;
 
@@ -13,8 +15,13 @@ namespace
 struct ClientHolder
 {
     UA_Client* c;
-    explicit ClientHolder(const UA_ClientConfig& cfg) : c(UA_Client_new(cfg)) {}
-    ~ClientHolder() { UA_Client_delete(c); }
+    explicit ClientHolder(const UA_ClientConfig& cfg) : c(UA_Client_new(cfg))
+    {
+    }
+    ~ClientHolder()
+    {
+        UA_Client_delete(c);
+    }
 };
 
 // One subscription with the default request; items get their node text as context.
@@ -50,7 +57,7 @@ UA_StatusCode Monitor(UA_Client* c, CRecorder& rec, UA_UInt32 subId, const char*
 
 class NodeServer : public ::testing::Test
 {
-protected:
+  protected:
     // One server for the tests that need no special options.
     static void SetUpTestSuite()
     {
@@ -62,7 +69,10 @@ protected:
         delete s_server; // kills node
         s_server = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(s_started) << "node server.js did not start (run ./quenor deps)"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started) << "node server.js did not start (run ./quenor deps)";
+    }
 
     static CTestServer* s_server;
     static bool s_started;
@@ -105,6 +115,9 @@ TEST_F(NodeServer, FailedConnectLeavesDisconnected)
         {"opc.tcp://127.0.0.1:" + std::to_string(FreePort()) + "/ua", UA_STATUSCODE_BADCONNECTIONREJECTED},
         {"http://127.0.0.1:4840", UA_STATUSCODE_BADTCPENDPOINTURLINVALID},
         {"opc.tcp://127.0.0.1:99999", UA_STATUSCODE_BADTCPENDPOINTURLINVALID},
+        {"opc.tcp://127.0.0.1:48x0/ua", UA_STATUSCODE_BADTCPENDPOINTURLINVALID},
+        {"opc.tcp://:4840", UA_STATUSCODE_BADTCPENDPOINTURLINVALID},
+        {"opc.tcp://[::1]x/ua", UA_STATUSCODE_BADTCPENDPOINTURLINVALID},
     };
     for (const auto& k : kCases)
     {
@@ -145,20 +158,48 @@ void ExpectValue(const TypeCase& t, const CRecorder::Change& ch)
     ASSERT_EQ(&UA_TYPES[t.typeIndex], ch.value.value.type) << t.node;
     switch (t.typeIndex)
     {
-    case UA_TYPES_BOOLEAN: EXPECT_TRUE(ch.As<UA_Boolean>()); break;
-    case UA_TYPES_SBYTE: EXPECT_EQ(-100, ch.As<UA_SByte>()); break;
-    case UA_TYPES_BYTE: EXPECT_EQ(200, ch.As<UA_Byte>()); break;
-    case UA_TYPES_INT16: EXPECT_EQ(-30000, ch.As<UA_Int16>()); break;
-    case UA_TYPES_UINT16: EXPECT_EQ(60000, ch.As<UA_UInt16>()); break;
-    case UA_TYPES_INT32: EXPECT_EQ(-2000000000, ch.As<UA_Int32>()); break;
-    case UA_TYPES_UINT32: EXPECT_EQ(4000000000u, ch.As<UA_UInt32>()); break;
-    case UA_TYPES_INT64: EXPECT_EQ(-9000000000000000000LL, ch.As<UA_Int64>()); break;
-    case UA_TYPES_UINT64: EXPECT_EQ(18000000000000000000ULL, ch.As<UA_UInt64>()); break;
-    case UA_TYPES_FLOAT: EXPECT_EQ(1.5f, ch.As<UA_Float>()); break;
-    case UA_TYPES_DOUBLE: EXPECT_EQ(-2.25e100, ch.As<UA_Double>()); break;
-    case UA_TYPES_STRING: EXPECT_EQ("h\xc3\xa9llo", ch.text); break;
-    case UA_TYPES_BYTESTRING: EXPECT_EQ(std::string("\x00\xff\x10", 3), ch.text); break;
-    case UA_TYPES_DATETIME: EXPECT_EQ(126256467067890000LL + UA_DATETIME_UNIX_EPOCH - UA_DATETIME_UNIX_EPOCH, ch.As<UA_DateTime>()); break;
+    case UA_TYPES_BOOLEAN:
+        EXPECT_TRUE(ch.As<UA_Boolean>());
+        break;
+    case UA_TYPES_SBYTE:
+        EXPECT_EQ(-100, ch.As<UA_SByte>());
+        break;
+    case UA_TYPES_BYTE:
+        EXPECT_EQ(200, ch.As<UA_Byte>());
+        break;
+    case UA_TYPES_INT16:
+        EXPECT_EQ(-30000, ch.As<UA_Int16>());
+        break;
+    case UA_TYPES_UINT16:
+        EXPECT_EQ(60000, ch.As<UA_UInt16>());
+        break;
+    case UA_TYPES_INT32:
+        EXPECT_EQ(-2000000000, ch.As<UA_Int32>());
+        break;
+    case UA_TYPES_UINT32:
+        EXPECT_EQ(4000000000u, ch.As<UA_UInt32>());
+        break;
+    case UA_TYPES_INT64:
+        EXPECT_EQ(-9000000000000000000LL, ch.As<UA_Int64>());
+        break;
+    case UA_TYPES_UINT64:
+        EXPECT_EQ(18000000000000000000ULL, ch.As<UA_UInt64>());
+        break;
+    case UA_TYPES_FLOAT:
+        EXPECT_EQ(1.5f, ch.As<UA_Float>());
+        break;
+    case UA_TYPES_DOUBLE:
+        EXPECT_EQ(-2.25e100, ch.As<UA_Double>());
+        break;
+    case UA_TYPES_STRING:
+        EXPECT_EQ("h\xc3\xa9llo", ch.text);
+        break;
+    case UA_TYPES_BYTESTRING:
+        EXPECT_EQ(std::string("\x00\xff\x10", 3), ch.text);
+        break;
+    case UA_TYPES_DATETIME:
+        EXPECT_EQ(126256467067890000LL + UA_DATETIME_UNIX_EPOCH - UA_DATETIME_UNIX_EPOCH, ch.As<UA_DateTime>());
+        break;
     }
 }
 
@@ -174,7 +215,8 @@ TEST_F(NodeServer, SubscriptionDeliversEveryScalarTypeWithBothTimestamps)
     EXPECT_NE(UA_STATUSCODE_GOOD, Monitor(h.c, rec, sub.subId, "s=Missing"));
 
     // Initial values: each exactly once, never before its id was known.
-    ASSERT_TRUE(RunUntil(h.c, [&] { return rec.changes.size() >= std::size(kTypes); }, 10s));
+    ASSERT_TRUE(RunUntil(
+        h.c, [&] { return rec.changes.size() >= std::size(kTypes); }, 10s));
     for (const auto& t : kTypes)
         EXPECT_EQ(1u, rec.CountFor(t.node)) << t.node;
     EXPECT_EQ(0u, rec.unknownAtDelivery);
@@ -249,7 +291,11 @@ TEST_F(NodeServer, WritesReachTheServerWithTheirDataType)
         {"s=UInt64", UA_TYPES_UINT64, 18446744073709551615ULL, nullptr, "\"18446744073709551615\""},
         {"s=Float", UA_TYPES_FLOAT, fb, nullptr, "-0.5"},
         {"s=Double", UA_TYPES_DOUBLE, db, nullptr, "1e-300"},
-        {"s=String", UA_TYPES_STRING, 0, "\xe4\xb8\xad" "abc", "\"\xe4\xb8\xad" "abc\""},
+        {"s=String", UA_TYPES_STRING, 0,
+         "\xe4\xb8\xad"
+         "abc",
+         "\"\xe4\xb8\xad"
+         "abc\""},
         {"s=ByteString", UA_TYPES_BYTESTRING, 0, "\x01\x02", "\"0102\""},
         {"s=DateTime", UA_TYPES_DATETIME, (UA_UInt64)126256467067890000LL, nullptr, "\"2001-02-03T04:05:06.789Z\""},
     };
@@ -289,9 +335,11 @@ TEST_F(NodeServer, KickIsReportedAsDisconnection)
     Subscribed sub = Subscribe(h.c);
     ASSERT_EQ(UA_STATUSCODE_GOOD, sub.rc);
     ASSERT_EQ(UA_STATUSCODE_GOOD, Monitor(h.c, rec, sub.subId, "s=Int32"));
-    ASSERT_TRUE(RunUntil(h.c, [&] { return rec.changes.size() >= 1; }, 10s));
+    ASSERT_TRUE(RunUntil(
+        h.c, [&] { return rec.changes.size() >= 1; }, 10s));
     ASSERT_NE("", s_server->Command("kick"));
-    EXPECT_TRUE(RunUntil(h.c, [&] { return UA_Client_getState(h.c) == UA_CLIENTSTATE_DISCONNECTED; }, 10s));
+    EXPECT_TRUE(RunUntil(
+        h.c, [&] { return UA_Client_getState(h.c) == UA_CLIENTSTATE_DISCONNECTED; }, 10s));
     EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, rec.states.back());
     EXPECT_EQ(std::vector<UA_UInt32>{sub.subId}, rec.deleted);
     EXPECT_NE(UA_STATUSCODE_GOOD, UA_Client_runAsync(h.c, 10));
@@ -308,7 +356,8 @@ TEST(NodeServerRestart, ServerKillIsReportedAndReconnectWorksOnTheSamePort)
     ASSERT_EQ(UA_STATUSCODE_GOOD, sub.rc);
     int port = server.Port();
     server.Kill();
-    EXPECT_TRUE(RunUntil(h.c, [&] { return UA_Client_getState(h.c) == UA_CLIENTSTATE_DISCONNECTED; }, 10s));
+    EXPECT_TRUE(RunUntil(
+        h.c, [&] { return UA_Client_getState(h.c) == UA_CLIENTSTATE_DISCONNECTED; }, 10s));
     EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, rec.states.back());
     EXPECT_EQ(1u, rec.deleted.size());
 
@@ -323,7 +372,38 @@ TEST(NodeServerRestart, ServerKillIsReportedAndReconnectWorksOnTheSamePort)
     sub = Subscribe(h.c);
     ASSERT_EQ(UA_STATUSCODE_GOOD, sub.rc);
     ASSERT_EQ(UA_STATUSCODE_GOOD, Monitor(h.c, rec, sub.subId, "s=Int32"));
-    EXPECT_TRUE(RunUntil(h.c, [&] { return rec.CountFor("s=Int32") >= 1; }, 10s));
+    EXPECT_TRUE(RunUntil(
+        h.c, [&] { return rec.CountFor("s=Int32") >= 1; }, 10s));
+}
+
+TEST(NodeServerHung, StoppedServerIsReportedInactiveAndDeleteStaysBounded)
+{
+    CTestServer server;
+    ASSERT_TRUE(server.Start({}));
+    CRecorder rec;
+    UA_ClientConfig cfg = rec.Config();
+    cfg.timeout = 1000;
+    UA_Client* c = UA_Client_new(cfg);
+    ASSERT_EQ(UA_STATUSCODE_GOOD, UA_Client_connect(c, server.Url().c_str()));
+    UA_CreateSubscriptionRequest req = UA_CreateSubscriptionRequest_default();
+    req.requestedPublishingInterval = 100;
+    req.requestedMaxKeepAliveCount = 2;
+    UA_CreateSubscriptionResponse r = UA_Client_Subscriptions_create(c, req, nullptr, nullptr, CRecorder::OnDeleted);
+    ASSERT_EQ(UA_STATUSCODE_GOOD, r.responseHeader.serviceResult);
+    ASSERT_EQ(UA_STATUSCODE_GOOD, Monitor(c, rec, r.subscriptionId, "s=Int32"));
+    ASSERT_TRUE(RunUntil(
+        c, [&] { return rec.changes.size() >= 1; }, 10s));
+    EXPECT_TRUE(rec.inactive.empty());
+
+    server.Signal(SIGSTOP); // the TCP connection stays open, nothing answers
+    EXPECT_TRUE(RunUntil(
+        c, [&] { return !rec.inactive.empty(); }, 10s));
+    EXPECT_EQ(r.subscriptionId, rec.inactive[0]);
+    auto start = std::chrono::steady_clock::now();
+    UA_Client_delete(c); // CloseSession waits at most a short while
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, rec.states.back());
+    server.Signal(SIGCONT);
 }
 
 TEST(NodeServerRenewal, ShortTokenLifetimeIsRenewedWithoutDisconnection)
@@ -380,7 +460,8 @@ TEST(NodeServerBank, InitialValuesOfManyItemsArriveOnceAfterTheirIdsAreKnown)
         ASSERT_EQ(UA_STATUSCODE_GOOD, Monitor(h.c, rec, sub.subId, n.c_str()));
         UA_Client_runAsync(h.c, 0); // Publish requests go out while items are still being made
     }
-    ASSERT_TRUE(RunUntil(h.c, [&] { return rec.changes.size() >= names.size(); }, 20s));
+    ASSERT_TRUE(RunUntil(
+        h.c, [&] { return rec.changes.size() >= names.size(); }, 20s));
     EXPECT_EQ(0u, rec.unknownAtDelivery);
     for (auto& n : names)
         EXPECT_EQ(1u, rec.CountFor(n)) << n;
@@ -399,6 +480,16 @@ struct LoginCase
     bool ok;
 };
 
+std::string g_log; // everything the client logged
+
+void CaptureLog(UA_LogLevel, UA_LogCategory, const char* msg, va_list args)
+{
+    char line[1024];
+    vsnprintf(line, sizeof(line), msg, args);
+    g_log += line;
+    g_log += "\n";
+}
+
 // Logs in with each case on a server with the given user-token policy; the
 // server logs each attempt with the user name and the verdict.
 void CheckLogins(const char* policy, const std::vector<LoginCase>& cases)
@@ -408,7 +499,9 @@ void CheckLogins(const char* policy, const std::vector<LoginCase>& cases)
     for (const auto& k : cases)
     {
         CRecorder rec;
-        ClientHolder h(rec.Config());
+        UA_ClientConfig cfg = rec.Config();
+        cfg.logger = CaptureLog;
+        ClientHolder h(cfg);
         UA_StatusCode rc = k.password ? UA_Client_connect_username(h.c, server.Url().c_str(), k.user, k.password)
                                       : UA_Client_connect(h.c, server.Url().c_str());
         if (k.ok)
@@ -438,12 +531,17 @@ void CheckLogins(const char* policy, const std::vector<LoginCase>& cases)
     EXPECT_NE(std::string::npos, stats.find("\"sessions\":0")) << stats;
     for (const auto& line : server.Lines())
         EXPECT_EQ(std::string::npos, line.find("s3cret")) << line;
+    EXPECT_NE("", g_log);                                        // the refusals were logged ...
+    EXPECT_EQ(std::string::npos, g_log.find("s3cret")) << g_log; // ... without the password
+    EXPECT_EQ(std::string::npos, g_log.find("wrong")) << g_log;
+    g_log.clear();
 }
 
 TEST(NodeServerIdentity, ClearUserNamePolicy)
 {
-    CheckLogins("unsecure", {{"op", "s3cret", true}, {"op", "wrong", false}, {"nobody", "s3cret", false},
-                             {nullptr, nullptr, false}});
+    CheckLogins(
+        "unsecure",
+        {{"op", "s3cret", true}, {"op", "wrong", false}, {"nobody", "s3cret", false}, {nullptr, nullptr, false}});
 }
 
 TEST(NodeServerIdentity, EncryptedUserNamePolicy)

@@ -13,9 +13,9 @@ struct CRecorder
     struct Change
     {
         UA_UInt32 monId;
-        std::string node; // the monitored item's context
-        UA_DataValue value; // a deep copy of the scalar part
-        std::string text;   // string and byte-string values
+        std::string node;                         // the monitored item's context
+        UA_DataValue value;                       // a deep copy of the scalar part
+        std::string text;                         // string and byte-string values
         alignas(8) unsigned char scalar[16] = {}; // numeric scalars
         template <class T> T As() const
         {
@@ -31,11 +31,23 @@ struct CRecorder
     std::map<UA_UInt32, std::string> known; // monitored item ids the test has been told of
     size_t unknownAtDelivery = 0;           // changes that arrived before their item id was known
 
-    static CRecorder* Of(UA_Client* c) { return (CRecorder*)getclientContext(c); }
+    static CRecorder* Of(UA_Client* c)
+    {
+        return (CRecorder*)getclientContext(c);
+    }
 
-    static void OnState(UA_Client* c, UA_ClientState s) { Of(c)->states.push_back(s); }
-    static void OnDeleted(UA_Client* c, UA_UInt32 subId, void*) { Of(c)->deleted.push_back(subId); }
-    static void OnInactive(UA_Client* c, UA_UInt32 subId, void*) { Of(c)->inactive.push_back(subId); }
+    static void OnState(UA_Client* c, UA_ClientState s)
+    {
+        Of(c)->states.push_back(s);
+    }
+    static void OnDeleted(UA_Client* c, UA_UInt32 subId, void*)
+    {
+        Of(c)->deleted.push_back(subId);
+    }
+    static void OnInactive(UA_Client* c, UA_UInt32 subId, void*)
+    {
+        Of(c)->inactive.push_back(subId);
+    }
     static void OnChange(UA_Client* c, UA_UInt32, void*, UA_UInt32 monId, void* monContext, UA_DataValue* v)
     {
         CRecorder* r = Of(c);

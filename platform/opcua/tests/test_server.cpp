@@ -34,8 +34,8 @@ bool CTestServer::Start(const std::vector<std::string>& options, int port)
     for (int attempt = 0; attempt < 3; attempt++)
     {
         m_port = port ? port : FreePort();
-        std::vector<std::string> args = {"node", OPCUA_TEST_SERVER_JS, "--port", std::to_string(m_port), "--pki",
-                                         OPCUA_TEST_PKI};
+        std::vector<std::string> args = {"node",  OPCUA_TEST_SERVER_JS, "--port", std::to_string(m_port),
+                                         "--pki", OPCUA_TEST_PKI};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (auto& a : args)
@@ -174,8 +174,7 @@ std::string CTestServer::WaitFor(const std::vector<std::string>& needles, std::c
     }
 }
 
-std::string CTestServer::Command(const std::string& cmd, const std::string& fields,
-                                 std::chrono::milliseconds deadline)
+std::string CTestServer::Command(const std::string& cmd, const std::string& fields, std::chrono::milliseconds deadline)
 {
     Send("{\"cmd\":\"" + cmd + "\"" + (fields.empty() ? "" : "," + fields) + "}");
     return WaitFor({"\"re\":\"" + cmd + "\""}, deadline);

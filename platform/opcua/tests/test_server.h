@@ -14,19 +14,28 @@
 
 class CTestServer
 {
-public:
+  public:
     CTestServer() = default;
-    ~CTestServer() { Kill(); }
+    ~CTestServer()
+    {
+        Kill();
+    }
     CTestServer(const CTestServer&) = delete;
     CTestServer& operator=(const CTestServer&) = delete;
 
     // Starts node with the given options (port and PKI are added) and waits
     // for READY. port 0 picks a free one; a restart passes the old port.
     bool Start(const std::vector<std::string>& options, int port = 0);
-    void Kill();              // SIGKILL and reap
-    void Signal(int sig);     // SIGSTOP, SIGCONT ...
-    int Port() const { return m_port; }
-    std::string Url() const { return "opc.tcp://127.0.0.1:" + std::to_string(m_port) + "/ua"; }
+    void Kill();          // SIGKILL and reap
+    void Signal(int sig); // SIGSTOP, SIGCONT ...
+    int Port() const
+    {
+        return m_port;
+    }
+    std::string Url() const
+    {
+        return "opc.tcp://127.0.0.1:" + std::to_string(m_port) + "/ua";
+    }
 
     void Send(const std::string& jsonLine);
     // Waits for an output line (after those already taken by earlier waits
@@ -37,7 +46,7 @@ public:
                         std::chrono::milliseconds deadline = std::chrono::seconds(10));
     std::vector<std::string> Lines();
 
-private:
+  private:
     void ReadLoop(int fd);
 
     pid_t m_pid = -1;
