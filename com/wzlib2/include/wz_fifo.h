@@ -20,15 +20,13 @@ template <class T> class fifo
 
   public:
     explicit fifo(size_t slots, spinlock* lock = nullptr)
-        : m_slots(static_cast<T*>(get_wz_allocator()->malloc_(slots * sizeof(T)))), m_lock(lock), m_capacity(slots),
-          m_read(0), m_write(0)
+        : m_slots(nullptr), m_lock(lock), m_capacity(0), m_read(0), m_write(0)
     {
-        if (!m_slots || slots < 2 || slots > SIZE_MAX / sizeof(T))
-        {
-            allocator::free_(m_slots);
-            m_slots = nullptr;
-            m_capacity = 0;
-        }
+        if (slots < 2 || slots > SIZE_MAX / sizeof(T))
+            return;
+        m_slots = static_cast<T*>(get_wz_allocator()->malloc_(slots * sizeof(T)));
+        if (m_slots)
+            m_capacity = slots;
     }
     ~fifo()
     {

@@ -84,7 +84,8 @@ class mapx
     explicit mapx(size_t buckets, spinlock* lock = nullptr)
         : m_buckets(nullptr), m_count(buckets), m_size(0), m_lock(lock)
     {
-        m_buckets = static_cast<node**>(get_wz_allocator()->calloc_(buckets, sizeof(node*)));
+        if (buckets > 0)
+            m_buckets = static_cast<node**>(get_wz_allocator()->calloc_(buckets, sizeof(node*)));
         if (!m_buckets)
             m_count = 0;
     }

@@ -77,6 +77,24 @@ TEST(Fifo, HoldsOneLessThanItsSlots)
     EXPECT_EQ(q.count(), 0u);
 }
 
+TEST(Fifo, UnusableSizesGiveAnEmptyRing)
+{
+    for (size_t slots : {size_t{0}, size_t{1}, SIZE_MAX / 2})
+    {
+        wz::fifo<int> q(slots);
+        EXPECT_FALSE(q.ok()) << slots;
+        EXPECT_FALSE(q.push(1));
+        int v;
+        EXPECT_FALSE(q.pop(v));
+        EXPECT_EQ(q.count(), 0u);
+    }
+    PairMap none(0);
+    EXPECT_FALSE(none.ok());
+    EXPECT_FALSE(none.set(1, Pair{1, 1}));
+    Pair p{};
+    EXPECT_FALSE(none.get(1, p));
+}
+
 TEST(Fifo, KeepsOrderAcrossTheWrap)
 {
     wz::fifo<long> q(7);

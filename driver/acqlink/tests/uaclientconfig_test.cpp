@@ -346,6 +346,23 @@ TEST(UaClientConfig, TagFilePaths)
     rmdir(deep.c_str());
 }
 
+TEST(UaClientConfig, PathWithoutAFolderReadsTheTagFileFromTheWorkingFolder)
+{
+    TempDir dir;
+    dir.write("acq.ini", kIni);
+    dir.write("tags.csv", std::string(kHeader) + "T1,1,s=a,int,r\n");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    CUaClientConfig cfg;
+    cfg.SetDirFromPath("acq.ini");
+    const bool loaded = cfg.Load("acq.ini");
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_TRUE(loaded);
+    EXPECT_STREQ(cfg.m_dir, "");
+    EXPECT_EQ(cfg.TagCount(), 1u);
+}
+
 TEST(UaClientConfig, UnopenableTagFileLeavesNoTagsAndReportsUtf8)
 {
     Loaded l("[opcua]\nip=h\nport=1\n[tag]\ntagfile=missing.csv\n", "");
