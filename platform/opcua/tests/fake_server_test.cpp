@@ -389,6 +389,9 @@ TEST_F(Fake, NoSubscriptionFaultEndsTheSubscriptionsAndThePublishLoop)
     ASSERT_TRUE(RunUntil(
         m_client, [&] { return !m_rec.deleted.empty(); }, 2000));
     EXPECT_EQ(m_subId, m_rec.deleted[0]);
+    // requests already on the wire when the subscription ended are counted first
+    RunUntil(
+        m_client, [] { return false; }, 200);
     size_t sent = m_server.Count(ID_PUBLISH_REQ);
     RunUntil(
         m_client, [] { return false; }, 200);
