@@ -211,6 +211,12 @@ int Changes(int tags, int seconds, bool withPeer)
            100 * cpu / secs, (long long)q(0.5), (long long)q(0.99), (long long)q(1));
     if (withPeer)
         printf("%s", peerLine.c_str());
+    rec.Locked([&] {
+        for (const auto& l : rec.logs)
+            if (l.text.find("monitor tag") == std::string::npos)
+                fprintf(stderr, "log: %s\n", l.text.c_str());
+        return 0;
+    });
     return 0;
 }
 
