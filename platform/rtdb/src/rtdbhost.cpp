@@ -113,50 +113,23 @@ std::string JsonString(const std::string& text)
     return JsonString(text.data(), text.size());
 }
 
-CRtdbHost::CRtdbHost(FILE* out) : m_out(out), m_lib(nullptr), m_dac{}
+CRtdbHost::CRtdbHost(FILE* out) : m_out(out)
 {
 }
 
 CRtdbHost::~CRtdbHost()
 {
     DestroyAll();
-    if (m_lib)
-        dlclose(m_lib);
+    m_dac.Unload();
 }
 
 bool CRtdbHost::Load(const char* path, std::string& error)
 {
-    m_lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (!m_lib)
+    if (!m_dac.Load(path))
     {
-        error = dlerror();
+        const char* why = dlerror();
+        error = why ? why : "missing dac_ export";
         return false;
-    }
-    struct binding
-    {
-        const char* name;
-        void** slot;
-    } table[] = {
-        {"dac_getversion", reinterpret_cast<void**>(&m_dac.getversion)},
-        {"dac_create", reinterpret_cast<void**>(&m_dac.create)},
-        {"dac_destroy", reinterpret_cast<void**>(&m_dac.destroy)},
-        {"dac_start", reinterpret_cast<void**>(&m_dac.start)},
-        {"dac_stop", reinterpret_cast<void**>(&m_dac.stop)},
-        {"dac_isrun", reinterpret_cast<void**>(&m_dac.isrun)},
-        {"dac_getinfo", reinterpret_cast<void**>(&m_dac.getinfo)},
-        {"dac_getalltags", reinterpret_cast<void**>(&m_dac.getalltags)},
-        {"dac_getalltagsex", reinterpret_cast<void**>(&m_dac.getalltagsex)},
-        {"dac_devicewriteval", reinterpret_cast<void**>(&m_dac.devicewriteval)},
-        {"dac_devicewriteobj", reinterpret_cast<void**>(&m_dac.devicewriteobj)},
-    };
-    for (auto& b : table)
-    {
-        *b.slot = dlsym(m_lib, b.name);
-        if (!*b.slot)
-        {
-            error = std::string("missing export ") + b.name;
-            return false;
-        }
     }
     Emit("{\"ev\":\"loaded\",\"version\":" + std::to_string(m_dac.getversion()) + "}");
     return true;
@@ -171,7 +144,6 @@ void CRtdbHost::Emit(const std::string& json)
 
 int CRtdbHost::Create(const std::string& name, const std::string& ini, bool start)
 {
-    // the instance name is the callbacks' user pointer's key: keep one copy
     int h = m_dac.create(name.c_str(), ini.c_str(), &CRtdbHost::OnLog, this, &CRtdbHost::OnValues, this,
                          &CRtdbHost::OnObjects, this, 0, 0);
     Reply("create", "\"inst\":" + JsonString(name) + ",\"rc\":" + std::to_string(h));

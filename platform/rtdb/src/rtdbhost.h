@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "acqlink.h"
+#include "acqlib.h"
 
 class CRtdbHost
 {
@@ -42,26 +42,9 @@ class CRtdbHost
     void Reply(const std::string& cmd, const std::string& fields);
     int HandleOf(const std::string& name) const;
 
-    struct exports
-    {
-        int (*getversion)();
-        int (*create)(const char*, const char*, dac_log_fn, void*, dac_values_fn, void*, dac_objects_fn, void*,
-                      uint64_t, uint64_t);
-        void (*destroy)(int);
-        int (*start)(int);
-        int (*stop)(int);
-        bool (*isrun)(int);
-        int (*getinfo)(int, char*, size_t*);
-        int (*getalltags)(int, dac_tag_fn, void*);
-        int (*getalltagsex)(int, dac_tagex_fn, void*);
-        int (*devicewriteval)(int, rec_tagval*);
-        int (*devicewriteobj)(int, rec_tagobj*);
-    };
-
     FILE* m_out;
     std::mutex m_outlock;
-    void* m_lib;
-    exports m_dac;
+    CAcqLib m_dac;
     std::map<std::string, int> m_handles;
 };
 

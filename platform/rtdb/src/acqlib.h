@@ -1,4 +1,5 @@
-// libacqlink.so bound by name, as the database server binds it.
+// libacqlink.so bound by name, as the database server binds it (the stand-in
+// and the tests that load the library in process).
 #pragma once
 
 #include <dlfcn.h>
