@@ -99,8 +99,9 @@ int OnValues(rec_tagval* r, int, void*)
     return 0;
 }
 
-int OnLog(const char*, int, const char* text, bool, void*)
+int OnLog(const char* name, int level, const char* text, bool flag, void* user)
 {
+    CRecorder::OnLog(name, level, text, flag, user);
     if (strncmp(text, "Write opcua value tag", 21) == 0 && strstr(text, "success"))
     {
         std::lock_guard<std::mutex> lock(g.m);
@@ -158,38 +159,61 @@ struct Peer
     }
 };
 
+// One server, one instance on the given rows, started and monitoring; the
+// worker's thread id for its CPU figures.
+struct Run
+{
+    CTestServer server;
+    CTempDir dir;
+    CRecorder rec;
+    CAcqLib lib;
+    int handle = -1;
+    int worker = 0;
+    double connect = 0;
+
+    bool Start(const std::vector<std::string>& options, const std::vector<std::string>& rows)
+    {
+        if (!server.Port() && !server.Start(options)) // the caller may have started it
+            return fprintf(stderr, "server did not start\n"), false;
+        std::string ini = dir.Config(server.Port(), rows);
+        if (!lib.Load(ACQLINK_SO))
+            return fprintf(stderr, "%s\n", dlerror()), false;
+        handle = lib.create("bench", ini.c_str(), OnLog, &rec, OnValues, nullptr, nullptr, nullptr, 0, 0);
+        std::set<int> before = Tasks();
+        double t0 = MonoSec();
+        lib.start(handle);
+        std::string done = "monitor " + std::to_string(rows.size()) + " tags success";
+        if (!rec.Wait([&] { return rec.CountLogs(done) > 0; }, std::chrono::seconds(300)))
+            return fprintf(stderr, "not monitoring\n"), false;
+        connect = MonoSec() - t0;
+        for (int t : Tasks())
+            if (!before.count(t))
+                worker = t;
+        return true;
+    }
+    ~Run()
+    {
+        if (handle > 0)
+            lib.destroy(handle);
+    }
+};
+
 int Changes(int tags, int seconds, bool withPeer)
 {
     const int warmup = 5;
-    CTestServer server;
-    if (!server.Start({"--bank", std::to_string(tags), "--bank-change-ms", "500"}))
-        return fprintf(stderr, "server did not start\n"), 1;
-    Peer peer;
-    if (withPeer && (!peer.Start(server.Url(), tags, warmup, seconds) || peer.Line("PEER_READY").empty()))
-        return fprintf(stderr, "peer did not start\n"), 1;
-    CTempDir dir;
     std::vector<std::string> rows;
     for (int i = 0; i < tags; ++i)
         rows.push_back("b" + std::to_string(i) + ",1,s=Bank." + std::to_string(i) + ",int32,r");
-    std::string ini = dir.Config(server.Port(), rows);
-    CRecorder rec;
-    CAcqLib lib;
-    if (!lib.Load(ACQLINK_SO))
-        return fprintf(stderr, "%s\n", dlerror()), 1;
-    int h = lib.create("bench", ini.c_str(), &CRecorder::OnLog, &rec, OnValues, nullptr, nullptr, nullptr, 0, 0);
-    std::set<int> before = Tasks();
-    double t0 = MonoSec();
-    lib.start(h);
-    std::string done = "monitor " + std::to_string(tags) + " tags success";
-    rec.Wait([&] { return rec.CountLogs(done) > 0; }, std::chrono::seconds(300));
-    double connect = MonoSec() - t0;
-    std::set<int> after = Tasks();
-    int worker = 0;
-    for (int t : after)
-        if (!before.count(t))
-            worker = t;
+    Run run;
+    Peer peer;
+    if (!run.server.Start({"--bank", std::to_string(tags), "--bank-change-ms", "500"}))
+        return 1;
+    if (withPeer && (!peer.Start(run.server.Url(), tags, warmup, seconds) || peer.Line("PEER_READY").empty()))
+        return fprintf(stderr, "peer did not start\n"), 1;
+    if (!run.Start({"--bank", std::to_string(tags), "--bank-change-ms", "500"}, rows))
+        return 1;
     std::this_thread::sleep_for(std::chrono::seconds(warmup));
-    double cpu0 = ThreadCpu(worker), w0 = MonoSec();
+    double cpu0 = ThreadCpu(run.worker), w0 = MonoSec();
     {
         std::lock_guard<std::mutex> lock(g.m);
         g.counting = true;
@@ -199,20 +223,19 @@ int Changes(int tags, int seconds, bool withPeer)
         std::lock_guard<std::mutex> lock(g.m);
         g.counting = false;
     }
-    double secs = MonoSec() - w0, cpu = ThreadCpu(worker) - cpu0;
+    double secs = MonoSec() - w0, cpu = ThreadCpu(run.worker) - cpu0;
     std::string peerLine = withPeer ? peer.Line("\"peer\"") : "";
-    lib.destroy(h);
     std::sort(g.lat.begin(), g.lat.end());
     auto q = [](double p) { return g.lat.empty() ? -1 : g.lat[std::min(g.lat.size() - 1, size_t(p * g.lat.size()))]; };
     long ticks = g.maxv >= g.minv ? long(g.maxv) - g.minv + 1 : 0;
     printf("{\"tags\":%d,\"connect_s\":%.2f,\"changes\":%ld,\"perSecond\":%.1f,\"sampled\":%ld,"
            "\"delivered_ratio\":%.4f,\"workerCpuPercent\":%.2f,\"p50\":%lld,\"p99\":%lld,\"max\":%lld}\n",
-           tags, connect, g.changes, g.changes / secs, ticks * tags, ticks ? double(g.changes) / (ticks * tags) : 0,
+           tags, run.connect, g.changes, g.changes / secs, ticks * tags, ticks ? double(g.changes) / (ticks * tags) : 0,
            100 * cpu / secs, (long long)q(0.5), (long long)q(0.99), (long long)q(1));
     if (withPeer)
         printf("%s", peerLine.c_str());
-    rec.Locked([&] {
-        for (const auto& l : rec.logs)
+    run.rec.Locked([&] {
+        for (const auto& l : run.rec.logs)
             if (l.text.find("monitor tag") == std::string::npos)
                 fprintf(stderr, "log: %s\n", l.text.c_str());
         return 0;
@@ -222,47 +245,23 @@ int Changes(int tags, int seconds, bool withPeer)
 
 int Idle(int seconds)
 {
-    CTestServer server;
-    if (!server.Start({}))
+    Run run;
+    if (!run.Start({}, {"t,1,s=Int32,int32,rw"}))
         return 1;
-    CTempDir dir;
-    std::string ini = dir.Config(server.Port(), {"t,1,s=Int32,int32,rw"});
-    CRecorder rec;
-    CAcqLib lib;
-    if (!lib.Load(ACQLINK_SO))
-        return 1;
-    int h = lib.create("idle", ini.c_str(), &CRecorder::OnLog, &rec, OnValues, nullptr, nullptr, nullptr, 0, 0);
-    std::set<int> before = Tasks();
-    lib.start(h);
-    rec.Wait([&] { return rec.CountLogs("monitor 1 tags success") > 0; }, std::chrono::seconds(30));
-    int worker = 0;
-    for (int t : Tasks())
-        if (!before.count(t))
-            worker = t;
-    double cpu0 = ThreadCpu(worker), w0 = MonoSec();
+    double cpu0 = ThreadCpu(run.worker), w0 = MonoSec();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    double secs = MonoSec() - w0, cpu = ThreadCpu(worker) - cpu0;
-    lib.destroy(h);
+    double secs = MonoSec() - w0, cpu = ThreadCpu(run.worker) - cpu0;
     printf("{\"idle_s\":%.1f,\"workerCpuPercent\":%.3f}\n", secs, 100 * cpu / secs);
     return 0;
 }
 
 int Writes(int count)
 {
-    CTestServer server;
-    if (!server.Start({}))
+    Run run;
+    if (!run.Start({}, {"t,1,s=Int32,int32,rw"}))
         return 1;
-    CTempDir dir;
-    std::string ini = dir.Config(server.Port(), {"t,1,s=Int32,int32,rw"});
-    CRecorder rec;
-    CAcqLib lib;
-    if (!lib.Load(ACQLINK_SO))
-        return 1;
-    int h = lib.create("writes", ini.c_str(), OnLog, nullptr, OnValues, nullptr, nullptr, nullptr, 0, 0);
-    lib.start(h);
-    while (!lib.isrun(h))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    CAcqLib& lib = run.lib;
+    int h = run.handle;
     double t0 = MonoSec();
     long queued = 0;
     for (int i = 0; i < count; ++i)
@@ -283,7 +282,6 @@ int Writes(int count)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     double secs = MonoSec() - t0;
-    lib.destroy(h);
     printf("{\"writes\":%ld,\"seconds\":%.2f,\"perSecond\":%.0f}\n", g.writes, secs, g.writes / secs);
     return 0;
 }
