@@ -200,6 +200,8 @@ TEST_F(Instance, InfoTextFitsItsCapacity)
     size_t len = 55;
     EXPECT_EQ(dac_getinfo(m_h, nullptr, &len), 0);
     EXPECT_EQ(len, 0u);
+    EXPECT_EQ(dac_getinfo(m_h, &one, nullptr), 2) << "a buffer without its capacity";
+    EXPECT_EQ(one, '#');
 }
 
 TEST_F(Instance, TagListsGiveEveryTag)
@@ -359,6 +361,16 @@ TEST(InstanceCreate, BadArgumentsAndConfigurationsFail)
     rec.Locked([&] {
         EXPECT_EQ(rec.CountLogs("load opcua config /nonexistent/a.ini failed"), 1u);
         EXPECT_EQ(rec.CountLogs("load opcua config " + noport + " failed"), 1u);
+        return 0;
+    });
+    // a log line of 512 characters or more is dropped, not cut
+    const std::string longer = "/nonexistent/" + std::string(500, 'p') + ".ini";
+    const std::string fits = "/nonexistent/" + std::string(400, 'q') + ".ini";
+    for (const std::string* path : {&longer, &fits})
+        EXPECT_EQ(dac_create("x", path->c_str(), &CRecorder::OnLog, &rec, values, nullptr, nullptr, nullptr, 0, 0), -1);
+    rec.Locked([&] {
+        EXPECT_EQ(rec.CountLogs(std::string(500, 'p')), 0u);
+        EXPECT_EQ(rec.CountLogs("load opcua config " + fits + " failed"), 1u);
         return 0;
     });
     int h = dac_create("ok", good.c_str(), &CRecorder::OnLog, &rec, values, nullptr, nullptr, nullptr, 0, 0);
