@@ -60,6 +60,14 @@ UA_StatusCode UA_Client::SendPublishRequests()
     if (m_state < UA_CLIENTSTATE_SESSION || m_subscriptions.Size() == 0)
         return UA_STATUSCODE_GOOD;
     UA_UInt16 target = m_publishTarget ? m_publishTarget : 1;
+    if (m_publishIds.Size() == 0)
+    {
+        // silence counts only while the server has a request to answer: not
+        // while the owner was busy creating items inside a service call
+        UA_Int64 now = NowMs();
+        for (size_t i = 0; i < m_subscriptions.Size(); i++)
+            m_subscriptions[i].lastActivityMs = now;
+    }
     while (m_fd >= 0 && m_publishIds.Size() < target)
     {
         UA_UInt32 id = 0;

@@ -344,6 +344,21 @@ TEST_F(Fake, SilentSubscriptionIsReportedInactive)
     EXPECT_EQ(UA_CLIENTSTATE_SESSION, UA_Client_getState(m_client)); // the host decides what to do
 }
 
+TEST_F(Fake, SilenceIsCountedFromTheFirstPublishRequest)
+{
+    Connect(200);
+    Subscribe(1); // inactive after 50 ms x 2 + 200 ms of silence
+    // the owner is busy (creating items, say) well past that before it
+    // first runs the client: the server had nothing to answer meanwhile
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    RunUntil(
+        m_client, [] { return false; }, 150);
+    EXPECT_TRUE(m_rec.inactive.empty());
+    // requests held from now on are silence
+    EXPECT_TRUE(RunUntil(
+        m_client, [&] { return !m_rec.inactive.empty(); }, 2000));
+}
+
 TEST_F(Fake, BadStatusChangeEndsTheSubscription)
 {
     Connect();
