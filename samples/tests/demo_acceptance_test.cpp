@@ -1,5 +1,7 @@
 // qnrun.exe started on samples/demo: the journals of the engine and of the
-// database client, its window, and a button that opens the next picture.
+// database client, its window, and a button that opens the next picture; and
+// qnrun on a copy of the sample holding the test plug-in, whose requests are
+// answered by the database.
 #include "runctrl.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <stdio.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -70,57 +73,105 @@ size_t Count(const std::string& text, const std::string& what)
 
 // The sample's start picture: the button "进料系统" is its 20th item line.
 constexpr int kFeedButton = 100 + 19;
+
+// qnrun.exe of the folder `dir`, with both journals in the test's folder;
+// ended with the object.
+class CQnrunProcess
+{
+  public:
+    CQnrunProcess(const std::string& dir, const std::string& name)
+    {
+        char cwd[MAX_PATH] = {};
+        ::GetCurrentDirectoryA(MAX_PATH, cwd);
+        m_engineJournal = std::string(cwd) + "\\" + name + "_engine_journal.txt";
+        m_dbJournal = std::string(cwd) + "\\" + name + "_db_journal.txt";
+        ::DeleteFileA(m_engineJournal.c_str());
+        ::DeleteFileA(m_dbJournal.c_str());
+        ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", m_engineJournal.c_str());
+        ::SetEnvironmentVariableA("HXDAPI_JOURNAL", m_dbJournal.c_str());
+        ::SetEnvironmentVariableA("HXDAPI_CONFIG", nullptr); // the installation's own
+        std::string exe = dir + "qnrun.exe";
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        std::string command = "\"" + exe + "\"";
+        m_started =
+            ::CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi);
+        m_error = m_started ? 0 : ::GetLastError();
+    }
+    ~CQnrunProcess()
+    {
+        if (!m_started)
+            return;
+        ::TerminateProcess(m_pi.hProcess, 0);
+        ::WaitForSingleObject(m_pi.hProcess, 10000);
+        ::CloseHandle(m_pi.hThread);
+        ::CloseHandle(m_pi.hProcess);
+    }
+    CQnrunProcess(const CQnrunProcess&) = delete;
+    CQnrunProcess& operator=(const CQnrunProcess&) = delete;
+
+    bool Started() const
+    {
+        return m_started != FALSE;
+    }
+    DWORD Error() const
+    {
+        return m_error;
+    }
+    std::string Engine() const
+    {
+        return ReadAll(m_engineJournal);
+    }
+    std::string Db() const
+    {
+        return ReadAll(m_dbJournal);
+    }
+    // The visible main window titled "Quenor", waited for.
+    HWND Frame(int ms = 10000) const
+    {
+        FindFrame find = {m_pi.dwProcessId, nullptr};
+        WaitFor(
+            [&] {
+                find.found = nullptr;
+                ::EnumWindows(&FindFrameProc, reinterpret_cast<LPARAM>(&find));
+                return find.found != nullptr;
+            },
+            ms);
+        return find.found;
+    }
+
+  private:
+    std::string m_engineJournal;
+    std::string m_dbJournal;
+    PROCESS_INFORMATION m_pi = {};
+    BOOL m_started = FALSE;
+    DWORD m_error = 0;
+};
 } // namespace
 
 TEST(DemoAcceptance, StartsOnTheSampleShowsLiveValuesAndOpensTheNextPicture)
 {
-    char cwd[MAX_PATH] = {};
-    ::GetCurrentDirectoryA(MAX_PATH, cwd);
-    std::string engineJournal = std::string(cwd) + "\\demo_engine_journal.txt";
-    std::string dbJournal = std::string(cwd) + "\\demo_db_journal.txt";
-    ::DeleteFileA(engineJournal.c_str());
-    ::DeleteFileA(dbJournal.c_str());
-    ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", engineJournal.c_str());
-    ::SetEnvironmentVariableA("HXDAPI_JOURNAL", dbJournal.c_str());
-    ::SetEnvironmentVariableA("HXDAPI_CONFIG", nullptr); // the installation's own
-
-    std::string exe = std::string(QN_DEMO_DIR) + "qnrun.exe";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    std::string command = "\"" + exe + "\"";
-    ASSERT_TRUE(::CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        << exe << " error " << ::GetLastError();
-    struct Ender
-    {
-        PROCESS_INFORMATION& pi;
-        ~Ender()
-        {
-            ::TerminateProcess(pi.hProcess, 0);
-            ::WaitForSingleObject(pi.hProcess, 10000);
-            ::CloseHandle(pi.hThread);
-            ::CloseHandle(pi.hProcess);
-        }
-    } ender{pi};
+    CQnrunProcess qnrun(QN_DEMO_DIR, "demo");
+    ASSERT_TRUE(qnrun.Started()) << QN_DEMO_DIR << "qnrun.exe error " << qnrun.Error();
 
     // The start picture is loaded and shows values of the simulated database.
     EXPECT_TRUE(WaitFor(
         [&] {
-            std::string j = ReadAll(engineJournal);
+            std::string j = qnrun.Engine();
             return j.find("recv 1074 LOADPICTURE") != std::string::npos &&
                    j.find("READREAL count=4 tags=\"AI_TEMP\"") != std::string::npos &&
                    j.find(" Q0,") != std::string::npos;
         },
         60000))
-        << ReadAll(engineJournal);
-    std::string engine = ReadAll(engineJournal);
+        << qnrun.Engine();
+    std::string engine = qnrun.Engine();
     EXPECT_LT(engine.find("recv 1025 SETHOST"), engine.find("recv 1046"));
     EXPECT_LT(engine.find("recv 1046"), engine.find("recv 1074 LOADPICTURE"));
     EXPECT_NE(std::string::npos, engine.find("READLOCALVAL tag=\"SP1\" shown=\"42.5 Q0\""));
 
     // The main server is down in the sample: the backup entry, named to the
     // client before the connection starts, takes over.
-    std::string db = ReadAll(dbJournal);
+    std::string db = qnrun.Db();
     size_t slave = db.find("ZB_setslavedb(");
     size_t connect = db.find("ZB_ConnectAsyn(");
     ASSERT_NE(std::string::npos, slave) << db;
@@ -129,15 +180,9 @@ TEST(DemoAcceptance, StartsOnTheSampleShowsLiveValuesAndOpensTheNextPicture)
     EXPECT_NE(std::string::npos, db.find("connected to 127.0.0.1:8000", connect)) << db;
 
     // One visible main window titled "Quenor"; the view holds the engine window.
-    FindFrame find = {pi.dwProcessId, nullptr};
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            find.found = nullptr;
-            ::EnumWindows(&FindFrameProc, reinterpret_cast<LPARAM>(&find));
-            return find.found != nullptr;
-        },
-        10000));
-    HWND view = ::GetDlgItem(find.found, 0xE900);
+    HWND frame = qnrun.Frame();
+    ASSERT_NE(nullptr, frame);
+    HWND view = ::GetDlgItem(frame, 0xE900);
     ASSERT_NE(nullptr, view);
     HWND engineWnd = ::GetDlgItem(view, 1000);
     ASSERT_NE(nullptr, engineWnd);
@@ -152,12 +197,163 @@ TEST(DemoAcceptance, StartsOnTheSampleShowsLiveValuesAndOpensTheNextPicture)
     // Posted, as a real click arrives: the engine's request is then not made
     // inside a message sent from this process.
     ::PostMessageA(button, BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return Count(ReadAll(engineJournal), "recv 1074 LOADPICTURE") == 2; }, 10000));
-    engine = ReadAll(engineJournal);
+    EXPECT_TRUE(WaitFor([&] { return Count(qnrun.Engine(), "recv 1074 LOADPICTURE") == 2; }, 10000));
+    engine = qnrun.Engine();
     size_t open = engine.find("send 1228 OPENPICTURE param=\"line=1\" picture=\"feed.qpic\" -> ack result=0");
     ASSERT_NE(std::string::npos, open) << engine;
     size_t second = engine.find("param=\"line=1\" picture=ok");
     EXPECT_NE(std::string::npos, second);
     EXPECT_LT(open, second);
-    EXPECT_TRUE(WaitFor([&] { return ReadAll(engineJournal).find("tags=\"CNT_BATCH\"") != std::string::npos; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return qnrun.Engine().find("tags=\"CNT_BATCH\"") != std::string::npos; }, 10000));
+}
+
+namespace
+{
+bool CopyInto(const std::string& from, const std::string& to)
+{
+    return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
+    return fclose(f) == 0 && ok;
+}
+
+// The line of the database journal for the call of `fn` whose arguments
+// contain `args`, or empty.
+std::string DbCall(const std::string& journal, const std::string& fn, const std::string& args)
+{
+    for (size_t at = journal.find(fn + "("); at != std::string::npos; at = journal.find(fn + "(", at + 1))
+    {
+        std::string line = journal.substr(at, journal.find('\n', at) - at);
+        if (line.find(args) != std::string::npos)
+            return line;
+    }
+    return "";
+}
+
+// A copy of the staged sample beside the test, holding the test plug-in and
+// a start picture with it: the sample itself stays as it is shipped.
+std::string StagePluginInstall()
+{
+    char cwd[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(MAX_PATH, cwd);
+    const std::string dir = std::string(cwd) + "\\plugdemo\\";
+    const std::string from = QN_DEMO_DIR;
+    for (const char* sub : {"", "project", "project\\demo", "project\\demo\\view"})
+        ::CreateDirectoryA((dir + sub).c_str(), nullptr);
+    bool ok = true;
+    for (const char* file : {"qnrun.exe", "qnrunctrl.dll", "hxdapi.dll", "hxdapi.cfg", "project\\demo\\demo.qnp"})
+        ok = CopyInto(from + file, dir + file) && ok;
+    ok = CopyInto(QN_TESTPLUG_DLL, dir + "qn_testplug.dll") && ok;
+    ok = WriteText(dir + "qnrun.ini", "[local]\nproject=demo\nindexpic=plugin.qpic\n[mainview]\nfullscreen=0\n") && ok;
+    // Item 0 the plug-in (window id 100), items 1 and 2 buttons calling its
+    // AddTag with a tag the database knows and one it does not.
+    ok = WriteText(dir + "project\\demo\\view\\plugin.qpic",
+                   "qnpic 1\n"
+                   "size 480 300\n"
+                   "plugin 20 30 300 120 dll=\"qn_testplug.dll\" config=\"AI_LEVEL;\"\n"
+                   "button 20 200 110 30 \"add\" plugcall plugin=0 iface=257 args=\"AI_TEMP|temp\"\n"
+                   "button 140 200 110 30 \"unknown\" plugcall plugin=0 iface=257 args=\"NO_SUCH|none\"\n") &&
+         ok;
+    return ok ? dir : "";
+}
+
+constexpr int kPluginWindow = 100;
+constexpr int kAddKnownButton = 101;
+constexpr int kAddUnknownButton = 102;
+
+struct FindClass
+{
+    const char* name;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK FindClassProc(HWND hWnd, LPARAM lParam)
+{
+    FindClass* find = reinterpret_cast<FindClass*>(lParam);
+    char cls[64] = {};
+    ::GetClassNameA(hWnd, cls, sizeof cls);
+    if (strcmp(cls, find->name) == 0)
+        find->found.push_back(hWnd);
+    return TRUE;
+}
+} // namespace
+
+TEST(DemoAcceptance, PluginInAPictureIsShownAndItsRequestsAreAnsweredByTheDatabase)
+{
+    const std::string dir = StagePluginInstall();
+    ASSERT_FALSE(dir.empty());
+    CQnrunProcess qnrun(dir, "plugin");
+    ASSERT_TRUE(qnrun.Started()) << dir << "qnrun.exe error " << qnrun.Error();
+
+    // Loaded, its window made inside the engine window, bound and configured.
+    ASSERT_TRUE(WaitFor([&] { return qnrun.Engine().find("PLUG_LOADCONFIG") != std::string::npos; }, 60000))
+        << qnrun.Engine();
+    std::string engine = qnrun.Engine();
+    EXPECT_NE(std::string::npos, engine.find("plugin item=0 dll=\"qn_testplug.dll\" class=\"qn_testplug_4.0\" window="))
+        << engine;
+    EXPECT_NE(std::string::npos, engine.find("send 2823 PLUG_BIND window=")) << engine;
+    EXPECT_NE(std::string::npos, engine.find("length=9 config=\"AI_LEVEL;\" -> ack result=0")) << engine;
+
+    HWND frame = qnrun.Frame();
+    ASSERT_NE(nullptr, frame);
+    HWND view = ::GetDlgItem(frame, 0xE900);
+    ASSERT_NE(nullptr, view);
+    HWND engineWnd = ::GetDlgItem(view, 1000);
+    ASSERT_NE(nullptr, engineWnd);
+    HWND chart = ::FindWindowExA(engineWnd, nullptr, "qn_testplug_4.0", nullptr);
+    ASSERT_NE(nullptr, chart);
+    EXPECT_EQ(engineWnd, ::GetParent(chart));
+    EXPECT_EQ(kPluginWindow, ::GetDlgCtrlID(chart));
+    EXPECT_TRUE(::IsWindowVisible(chart));
+    // The only window of its class anywhere under the frame is that child.
+    FindClass find = {"qn_testplug_4.0", {}};
+    ::EnumChildWindows(frame, &FindClassProc, reinterpret_cast<LPARAM>(&find));
+    ASSERT_EQ(1u, find.found.size());
+    EXPECT_EQ(chart, find.found[0]);
+
+    // AddTag with a known tag: its three requests pass the engine to the
+    // view, whose dispatcher answers them from the database.
+    HWND add = ::GetDlgItem(engineWnd, kAddKnownButton);
+    ASSERT_NE(nullptr, add);
+    ::PostMessageA(add, BM_CLICK, 0, 0);
+    const std::string call = "send 2817 PLUG_CALL item=0 iface=257 args=\"AI_TEMP\",\"temp\" return=";
+    ASSERT_TRUE(WaitFor([&] { return qnrun.Engine().find(call) != std::string::npos; }, 10000)) << qnrun.Engine();
+    engine = qnrun.Engine();
+    EXPECT_NE(std::string::npos, engine.find(call + "0 -> ack result=0")) << engine;
+    for (const char* line : {"send 2897 TAGGETATTR from-plugin tag=\"AI_TEMP\" -> ack result=0",
+                             "recv 2897 TAGGETATTR tag=\"AI_TEMP\" -> ack result=0",
+                             "send 2899 READREAL from-plugin count=1 -> ack result=0",
+                             "send 2901 READHIS from-plugin tag=\"AI_TEMP\" start=0 end=600 step=10 capacity=8 -> ack "
+                             "result=0"})
+        EXPECT_NE(std::string::npos, engine.find(line)) << line << "\n" << engine;
+
+    std::string db = qnrun.Db();
+    const std::string tagAttr = DbCall(db, "ZB_TagGetAttr", ") = 0");
+    const std::string readReal = DbCall(db, "ZB_ReadReal", ", 1) = 0");
+    const std::string readHis = DbCall(db, "ZB_ReadHis", ", 0, 600, 10, 0, ");
+    EXPECT_FALSE(tagAttr.empty()) << db;
+    EXPECT_FALSE(readReal.empty()) << db;
+    ASSERT_FALSE(readHis.empty()) << db;
+    EXPECT_NE(std::string::npos, readHis.find(", 8, ")) << readHis;
+    EXPECT_NE(std::string::npos, readHis.find(") = 0")) << readHis;
+    EXPECT_LT(db.find(tagAttr), db.find(readReal));
+    EXPECT_LT(db.find(readReal), db.find(readHis));
+
+    // A tag the database does not know (48 there): the binding answers the
+    // failure (1), which comes back to the chart and stops its AddTag.
+    HWND unknown = ::GetDlgItem(engineWnd, kAddUnknownButton);
+    ASSERT_NE(nullptr, unknown);
+    ::PostMessageA(unknown, BM_CLICK, 0, 0);
+    const std::string refused = "args=\"NO_SUCH\",\"none\" return=1 -> ack result=0";
+    EXPECT_TRUE(WaitFor([&] { return qnrun.Engine().find(refused) != std::string::npos; }, 10000)) << qnrun.Engine();
+    engine = qnrun.Engine();
+    EXPECT_NE(std::string::npos, engine.find("send 2897 TAGGETATTR from-plugin tag=\"NO_SUCH\" -> ack result=1"));
+    EXPECT_EQ(std::string::npos, engine.find("READHIS from-plugin tag=\"NO_SUCH\"")) << engine;
+    EXPECT_FALSE(DbCall(qnrun.Db(), "ZB_TagGetAttr", ") = 48").empty()) << qnrun.Db();
 }

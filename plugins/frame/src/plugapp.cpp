@@ -29,7 +29,12 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID reserve
                 app->InitInstance();
         }
         else if (reason == DLL_PROCESS_DETACH && !reserved)
-            app->ExitInstance(); // at process end the system removes the class itself
+        {
+            // At process end the system removes the class and the slot itself.
+            app->ExitInstance();
+            // Each load takes a TLS slot of the process: freed with the library.
+            AfxTermThreadState();
+        }
     }
     catch (CException* e)
     {

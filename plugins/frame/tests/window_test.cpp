@@ -362,4 +362,56 @@ TEST_F(PlugWindow, DestroyingTheWindowDeletesTheChartAndAFreshWindowStartsEmpty)
     EXPECT_EQ(AddTag("T1").second, 1) << "a new window is not bound";
 }
 
+// Slots a process can still take: all taken, counted, given back.
+int FreeTlsSlots()
+{
+    std::vector<DWORD> taken;
+    for (DWORD slot; (slot = ::TlsAlloc()) != TLS_OUT_OF_INDEXES;)
+        taken.push_back(slot);
+    for (DWORD slot : taken)
+        ::TlsFree(slot);
+    return static_cast<int>(taken.size());
+}
+
+// The engine loads and frees a plug-in with every picture, and each plug-in
+// holds its own copy of the class library: a cycle must give back the TLS
+// slot the library's thread state takes, or a long session runs out of them.
+// One slot per load is still kept by the thread library of the C++ runtime,
+// taken when the library's unwind tables are registered at load and never
+// given back by it; the class library must add none to that.
+TEST_F(PlugWindow, LoadAndFreeCyclesKeepNoSlotOfTheClassLibraryAndTheChartStillWorks)
+{
+    ASSERT_TRUE(::DestroyWindow(m_chart));
+    m_chart = nullptr;
+    ASSERT_TRUE(::FreeLibrary(m_module));
+    m_module = nullptr;
+    ASSERT_EQ(::GetModuleHandleA("qn_testplug.dll"), nullptr) << "the library must really be unloaded";
+
+    const std::string path = BesideTest("qn_testplug.dll");
+    constexpr int kCycles = 200;
+    const int before = FreeTlsSlots();
+    for (int i = 0; i < kCycles; ++i)
+    {
+        HMODULE module = ::LoadLibraryA(path.c_str());
+        ASSERT_NE(module, nullptr) << "cycle " << i;
+        // The window makes the thread state of the plug-in's class library.
+        HWND chart = ::CreateWindowExA(0, kClass, "", WS_CHILD, 0, 0, 50, 50, m_host, nullptr, nullptr, nullptr);
+        const bool made = chart != nullptr;
+        if (chart)
+            ::DestroyWindow(chart);
+        ::FreeLibrary(module);
+        ASSERT_TRUE(made) << "cycle " << i;
+    }
+    const int kept = before - FreeTlsSlots();
+    EXPECT_LE(kept, kCycles) << kept << " slots kept by " << kCycles << " cycles";
+
+    m_module = ::LoadLibraryA(path.c_str());
+    ASSERT_NE(m_module, nullptr);
+    m_chart = ::CreateWindowExA(0, kClass, "", WS_CHILD, 0, 0, 50, 50, m_host, nullptr, nullptr, nullptr);
+    ASSERT_NE(m_chart, nullptr);
+    Bind(m_host);
+    EXPECT_EQ(AddTag("T1").second, 0);
+    EXPECT_EQ(SaveConfig(), "T1;");
+}
+
 } // namespace

@@ -59,6 +59,10 @@ CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, i
 // Ends the calling worker thread of AfxBeginThread with nExitCode.
 [[noreturn]] void AFXAPI AfxEndThread(UINT nExitCode, BOOL bDelete = TRUE);
 CWinThread* AFXAPI AfxGetThread();
+// For a DLL that links the library and is freed while the process goes on:
+// frees the calling thread's state and gives back the library's TLS slot.
+// Call it last, when nothing of the library runs in the module any more.
+void AFXAPI AfxTermThreadState();
 
 class CWinApp : public CWinThread
 {

@@ -29,6 +29,8 @@ struct AFX_THREAD_STATE
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
+// The calling thread's state, or null when it has none; never makes one.
+AFX_THREAD_STATE* AfxPeekThreadState();
 // At the end of a worker thread of the class library.
 void AfxFreeThreadState();
 

@@ -1,15 +1,29 @@
 #include "afxstate.h"
 
+#include <atomic>
+
 namespace
 {
 // Native TLS, not a C++ thread_local: with a thread_local state, a test
 // process whose worker thread had used it did not end under Wine. Worker
 // threads of AfxBeginThread free their state at their end; the state of
-// other threads lives until the process ends.
+// other threads lives until the process ends or AfxTermThreadState.
+// The slot is taken on first use and given back by AfxTermThreadState: a DLL
+// holding its own copy of the library would otherwise keep one slot per load.
+std::atomic<DWORD> g_slot{TLS_OUT_OF_INDEXES};
+
 DWORD StateSlot()
 {
-    static const DWORD slot = ::TlsAlloc();
-    return slot;
+    DWORD slot = g_slot.load();
+    if (slot != TLS_OUT_OF_INDEXES)
+        return slot;
+    DWORD fresh = ::TlsAlloc();
+    if (!g_slot.compare_exchange_strong(slot, fresh))
+    {
+        ::TlsFree(fresh); // another thread was first
+        return slot;
+    }
+    return fresh;
 }
 
 // Permanent objects are not ours to free; temporary ones are, without their
@@ -38,11 +52,28 @@ AFX_THREAD_STATE* AfxGetThreadState()
     return st;
 }
 
+AFX_THREAD_STATE* AfxPeekThreadState()
+{
+    DWORD slot = g_slot.load();
+    return slot == TLS_OUT_OF_INDEXES ? nullptr : static_cast<AFX_THREAD_STATE*>(::TlsGetValue(slot));
+}
+
 void AfxFreeThreadState()
 {
-    DWORD slot = StateSlot();
+    DWORD slot = g_slot.load();
+    if (slot == TLS_OUT_OF_INDEXES)
+        return;
     delete static_cast<AFX_THREAD_STATE*>(::TlsGetValue(slot));
     ::TlsSetValue(slot, nullptr);
+}
+
+void AFXAPI AfxTermThreadState()
+{
+    DWORD slot = g_slot.exchange(TLS_OUT_OF_INDEXES);
+    if (slot == TLS_OUT_OF_INDEXES)
+        return;
+    delete static_cast<AFX_THREAD_STATE*>(::TlsGetValue(slot));
+    ::TlsFree(slot);
 }
 
 void AFX_THREAD_STATE::DeleteTemps()

@@ -61,8 +61,10 @@ CWinThread::~CWinThread()
 {
     if (m_hThread)
         ::CloseHandle(m_hThread);
-    AFX_THREAD_STATE* st = AfxGetThreadState();
-    if (st->pThread == this)
+    // Peeked, not made: the application object of a DLL is destroyed after
+    // the library's state is gone.
+    AFX_THREAD_STATE* st = AfxPeekThreadState();
+    if (st && st->pThread == this)
         st->pThread = nullptr;
 }
 
