@@ -2,6 +2,7 @@
 // would see them: configuration, values, history, connection and failover,
 // SOE delivery, test hooks and the journal.
 #include "hxdapi.h"
+#include "hxdapi_function_names.h"
 
 #include <windows.h>
 
@@ -22,24 +23,6 @@
 
 namespace
 {
-
-const char* const kFunctions[] = {
-    "ZB_Create",         "ZB_setslavedb",     "ZB_setmessagenotify",
-    "ZB_Destory",        "ZB_Connect",        "ZB_ConnectAsyn",
-    "ZB_DisConnnect",    "ZB_IsConnnect",     "ZB_OptAddAct",
-    "ZB_OptAddOpt",      "ZB_OptDelAct",      "ZB_OptDelOpt",
-    "ZB_OptModPass",     "ZB_OptGetActors",   "ZB_OptGetOperators",
-    "ZB_TagInport",      "ZB_TagGetAttr",     "ZB_TagQuery",
-    "ZB_TagDel",         "ZB_WriteReal",      "ZB_WriteHis",
-    "ZB_WriteRealVar",   "ZB_WriteHisVar",    "ZB_ReadReal",
-    "ZB_ReadRealVar",    "ZB_ReadRealVars",   "ZB_ReadHis",
-    "ZB_ReadHis_EX",     "ZB_ReadHisVar",     "ZB_GetHisSum",
-    "ZB_GetHisSumExp",   "ZB_GetHisSum_EX",   "ZB_ReadOrigHis",
-    "ZB_QueryHisExp",    "ZB_CountHisExp",    "ZB_CountKstAct",
-    "ZB_writedeviceval", "ZB_writedeviceobj", "SOE_Write",
-    "SOE_UpdateWrite",   "SOE_subscription",  "SOE_subscription_setfun",
-    "ZB_manual_set",     "ZB_manual_del",     "Heart_TestConnect",
-};
 
 // 2026-12-31 08:00:00 UTC in tenths of a second.
 const int64_t kT0 = 17981856000LL;
@@ -247,7 +230,7 @@ std::string HxdApi::s_config;
 
 TEST_F(HxdApi, ExportsEveryClientFunctionUnderItsPlainName)
 {
-    for (const char* name : kFunctions)
+    for (const char* name : kHxdApiFunctionNames)
         EXPECT_NE(nullptr, m_lib.Get(name)) << name;
     // No decorated stdcall names leak out beside them.
     EXPECT_EQ(nullptr, m_lib.Get("ZB_Create@0"));

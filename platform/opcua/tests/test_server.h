@@ -3,13 +3,11 @@
 // wait bounded by a deadline, the process killed in the destructor.
 #pragma once
 
+#include "line_process.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <sys/types.h>
-#include <thread>
 #include <vector>
 
 class CTestServer
@@ -47,17 +45,8 @@ class CTestServer
     std::vector<std::string> Lines();
 
   private:
-    void ReadLoop(int fd);
-
-    pid_t m_pid = -1;
-    int m_stdin = -1;
+    CLineProcess m_process;
     int m_port = 0;
-    std::thread m_reader;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::vector<std::string> m_lines;
-    size_t m_taken = 0;
-    bool m_eof = false;
 };
 
 // Pumps runAsync until pred() holds or the deadline passes.

@@ -1,6 +1,7 @@
 // The binding over the stand-in library: loading and binding by name, the
 // missing-function rule, the attribute cache, the error texts and the
 // history-read presets.
+#include "hxdapi_function_names.h"
 #include "hxdtest.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +10,6 @@
 
 namespace
 {
-
-const char* const kBindingOrder[] = {
-    "ZB_Create",         "ZB_setslavedb",     "ZB_setmessagenotify",
-    "ZB_Destory",        "ZB_Connect",        "ZB_ConnectAsyn",
-    "ZB_DisConnnect",    "ZB_IsConnnect",     "ZB_OptAddAct",
-    "ZB_OptAddOpt",      "ZB_OptDelAct",      "ZB_OptDelOpt",
-    "ZB_OptModPass",     "ZB_OptGetActors",   "ZB_OptGetOperators",
-    "ZB_TagInport",      "ZB_TagGetAttr",     "ZB_TagQuery",
-    "ZB_TagDel",         "ZB_WriteReal",      "ZB_WriteHis",
-    "ZB_WriteRealVar",   "ZB_WriteHisVar",    "ZB_ReadReal",
-    "ZB_ReadRealVar",    "ZB_ReadRealVars",   "ZB_ReadHis",
-    "ZB_ReadHis_EX",     "ZB_ReadHisVar",     "ZB_GetHisSum",
-    "ZB_GetHisSumExp",   "ZB_GetHisSum_EX",   "ZB_ReadOrigHis",
-    "ZB_QueryHisExp",    "ZB_CountHisExp",    "ZB_CountKstAct",
-    "ZB_writedeviceval", "ZB_writedeviceobj", "SOE_Write",
-    "SOE_UpdateWrite",   "SOE_subscription",  "SOE_subscription_setfun",
-    "ZB_manual_set",     "ZB_manual_del",     "Heart_TestConnect",
-};
 
 const char kConfig[] = "server delay 0\n"
                        "tag AI_1 float64 \"temperature\" \"degC\" const 21.5\n"
@@ -155,7 +138,7 @@ TEST(Binding, FunctionsAreBoundByNameInTheirOrderAndOnlyOnce)
         EXPECT_EQ(1, api.BindLibrary("hxdapi.dll"));
         ASSERT_EQ(45u, g_resolved.size());
         for (size_t i = 0; i < 45; ++i)
-            EXPECT_EQ(kBindingOrder[i], g_resolved[i]) << i;
+            EXPECT_EQ(kHxdApiFunctionNames[i], g_resolved[i]) << i;
         // A library already loaded: nothing is bound anew.
         EXPECT_EQ(1, api.BindLibrary("hxdapi_partial.dll"));
         EXPECT_EQ(1, api.BindLibrary(nullptr));
