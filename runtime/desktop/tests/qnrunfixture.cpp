@@ -203,3 +203,16 @@ std::string QnrunTest::EngineItem(int item)
         return "";
     return buf;
 }
+
+HWND QnrunTest::FindOwnTopWindow(LPCSTR className, LPCSTR title)
+{
+    HWND hwnd = nullptr;
+    while ((hwnd = ::FindWindowExA(nullptr, hwnd, className, title)) != nullptr)
+    {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(hwnd, &pid);
+        if (pid == ::GetCurrentProcessId())
+            return hwnd;
+    }
+    return nullptr;
+}

@@ -59,6 +59,10 @@ class QnrunTest : public ::testing::Test
     bool JournalHas(const std::string& text) const;
     static size_t Count(const std::string& text, const std::string& what);
 
+    // Test programs share Wine's desktop while ctest runs them side by side:
+    // a top-level window is looked for among this process's windows only.
+    static HWND FindOwnTopWindow(LPCSTR className, LPCSTR title);
+
     HWND Engine() const;
     // The engine sends a request to its host, as it sends its own.
     int EngineSend(t_runctrlreq& req);

@@ -84,7 +84,7 @@ TEST_F(Startup, EachFailureShowsItsMessageAndLeavesNoMainWindow)
         }
         // What the program's entry does after a failed start: no window stays.
         Stop();
-        EXPECT_EQ(nullptr, ::FindWindowExA(nullptr, nullptr, nullptr, "Quenor"));
+        EXPECT_EQ(nullptr, FindOwnTopWindow(nullptr, "Quenor"));
     }
     ::CopyFileA((m_dir + "hxdapi.dll.orig").c_str(), dll.c_str(), FALSE);
 }
@@ -250,7 +250,7 @@ std::string g_aboutSeen;
 // Runs inside the about box's modal loop: notes what it shows and closes it.
 void CALLBACK CloseAbout(HWND, UINT, UINT_PTR id, DWORD)
 {
-    HWND dlg = ::FindWindowA(reinterpret_cast<LPCSTR>(WC_DIALOG), "关于 Quenor");
+    HWND dlg = QnrunTest::FindOwnTopWindow(reinterpret_cast<LPCSTR>(WC_DIALOG), "关于 Quenor");
     if (!dlg)
         return;
     ::KillTimer(nullptr, id);

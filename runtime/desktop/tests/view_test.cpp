@@ -270,7 +270,7 @@ std::string g_menuSeen;
 // Runs inside the context menu's loop: notes its items and ends it.
 void CALLBACK ReadContextMenu(HWND, UINT, UINT_PTR id, DWORD)
 {
-    HWND menuWnd = ::FindWindowA("#32768", nullptr);
+    HWND menuWnd = QnrunTest::FindOwnTopWindow("#32768", nullptr);
     if (!menuWnd)
         return;
     ::KillTimer(nullptr, id);
