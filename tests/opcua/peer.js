@@ -3,6 +3,8 @@
 // publishing, each item created and answered before the next), counting notifications for a while and reporting its CPU.
 //   node peer.js URL N SECONDS PKI-DIR
 "use strict";
+// Node 18 has Web Crypto only behind a flag; node-opcua expects the global.
+if (!globalThis.crypto) globalThis.crypto = require("crypto").webcrypto;
 const { OPCUAClient, AttributeIds, TimestampsToReturn, MessageSecurityMode, SecurityPolicy,
         ClientSubscription, ClientMonitoredItem, OPCUACertificateManager } = require("node-opcua");
 

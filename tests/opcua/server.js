@@ -6,6 +6,8 @@
 //                  [--user op --pass secret] [--user-policy unsecure|encrypted|both]
 //                  [--token-lifetime ms] [--bank N] [--bank-change-ms ms]
 "use strict";
+// Node 18 has Web Crypto only behind a flag; node-opcua expects the global.
+if (!globalThis.crypto) globalThis.crypto = require("crypto").webcrypto;
 const path = require("path");
 const readline = require("readline");
 const opcua = require("node-opcua");

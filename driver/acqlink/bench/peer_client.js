@@ -3,6 +3,8 @@
 // Prints one JSON summary line after the measuring window.
 //   node peer_client.js --url opc.tcp://127.0.0.1:P/ua --tags N --warmup S --seconds S
 "use strict";
+// Node 18 has Web Crypto only behind a flag; node-opcua expects the global.
+if (!globalThis.crypto) globalThis.crypto = require("crypto").webcrypto;
 const path = require("path");
 const opcua = require(path.join(__dirname, "../../../tests/opcua/node_modules/node-opcua"));
 const { OPCUAClient, AttributeIds, TimestampsToReturn, MessageSecurityMode, SecurityPolicy } = opcua;
