@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,15 +13,6 @@ using namespace qntest;
 
 namespace
 {
-
-std::vector<std::string> ReadLines(const std::string& path)
-{
-    std::ifstream f(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(f, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 bool Contains(const std::string& s, const std::string& part)
 {
@@ -34,11 +24,7 @@ class Engine : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char tmp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, tmp);
-        m_journal = std::string(tmp) + "qnrunctrl_journal_" + std::to_string(::GetCurrentProcessId()) + ".txt";
-        ::DeleteFileA(m_journal.c_str());
-        ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", m_journal.c_str());
+        m_journal = StartJournal("qnrunctrl_journal_");
         m_lib.reset(new CLibrary(QnLoadLibrary("qnrunctrl.dll")));
         ASSERT_NE(nullptr, m_lib->Get());
         m_send = reinterpret_cast<PFN_QnEngineTestSend>(
@@ -55,8 +41,7 @@ class Engine : public ::testing::Test
     {
         m_host.reset();
         m_lib.reset();
-        ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", nullptr);
-        ::DeleteFileA(m_journal.c_str());
+        EndJournal(m_journal);
     }
 
     // Hands the picture over in a buffer that is wiped as soon as the call

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <fstream>
+
 namespace qntest
 {
 
@@ -208,3 +210,28 @@ CBaseVal Float64(double v, int8_t quality)
 }
 
 } // namespace qntest
+
+std::string qntest::StartJournal(const char* prefix)
+{
+    char tmp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, tmp);
+    std::string path = std::string(tmp) + prefix + std::to_string(::GetCurrentProcessId()) + ".txt";
+    ::DeleteFileA(path.c_str());
+    ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", path.c_str());
+    return path;
+}
+
+void qntest::EndJournal(const std::string& path)
+{
+    ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", nullptr);
+    ::DeleteFileA(path.c_str());
+}
+
+std::vector<std::string> qntest::ReadLines(const std::string& path)
+{
+    std::ifstream f(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(f, line);)
+        lines.push_back(line);
+    return lines;
+}

@@ -59,4 +59,11 @@ t_runctrlreq SendHostRequest(HWND engine, uint32_t type, void* params);
 
 CBaseVal Float64(double v, int8_t quality = 0);
 
+// Points the engine's journal at a fresh file of this process in the temp
+// folder; EndJournal turns it off and removes the file.
+std::string StartJournal(const char* prefix);
+void EndJournal(const std::string& path);
+
+std::vector<std::string> ReadLines(const std::string& path);
+
 } // namespace qntest

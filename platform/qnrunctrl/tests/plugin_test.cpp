@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,15 +15,6 @@ using namespace qntest;
 
 namespace
 {
-
-std::vector<std::string> ReadLines(const std::string& path)
-{
-    std::ifstream f(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(f, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The first journal line holding every part, or "".
 std::string FindLine(const std::vector<std::string>& lines, std::initializer_list<std::string> parts)
@@ -50,11 +40,7 @@ class EnginePlugin : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char tmp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, tmp);
-        m_journal = std::string(tmp) + "qnrunctrl_plugin_" + std::to_string(::GetCurrentProcessId()) + ".txt";
-        ::DeleteFileA(m_journal.c_str());
-        ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", m_journal.c_str());
+        m_journal = StartJournal("qnrunctrl_plugin_");
         m_lib.reset(new CLibrary(QnLoadLibrary("qnrunctrl.dll")));
         ASSERT_NE(nullptr, m_lib->Get());
         m_save = Bind<PFN_QnEngineTestSavePlugin>(m_lib->Get(), "QnEngineTestSavePlugin");
@@ -70,8 +56,7 @@ class EnginePlugin : public ::testing::Test
     {
         m_host.reset();
         m_lib.reset();
-        ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", nullptr);
-        ::DeleteFileA(m_journal.c_str());
+        EndJournal(m_journal);
     }
 
     int Load(const std::string& text)
