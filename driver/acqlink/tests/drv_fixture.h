@@ -15,34 +15,12 @@
 #include <vector>
 
 #include "acqlink.h"
+#include "tempfolder.h"
 
-class CTempDir
+// The driver's INI file and tag table in a temporary folder.
+class CTempDir : public CTempFolder
 {
   public:
-    CTempDir()
-    {
-        char tmpl[] = "/tmp/acqdrv.XXXXXX";
-        m_path = mkdtemp(tmpl);
-        m_path += "/";
-    }
-    ~CTempDir()
-    {
-        for (const std::string& f : m_files)
-            unlink(f.c_str());
-        rmdir(m_path.c_str());
-    }
-    CTempDir(const CTempDir&) = delete;
-    CTempDir& operator=(const CTempDir&) = delete;
-
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        std::string path = m_path + name;
-        FILE* fp = fopen(path.c_str(), "wb");
-        fwrite(bytes.data(), 1, bytes.size(), fp);
-        fclose(fp);
-        m_files.push_back(path);
-        return path;
-    }
     // An INI for 127.0.0.1:port/ua and a tag table of the given rows
     // (name,ns,nodeid,type,access).
     std::string Config(int port, const std::vector<std::string>& rows, const std::string& extra = "")
@@ -54,10 +32,6 @@ class CTempDir
         return Write("drv.ini", "[opcua]\nip=127.0.0.1\nport=" + std::to_string(port) + "\nurlpath=/ua\n" + extra +
                                     "[tag]\ntagfile=tags.csv\n");
     }
-
-  private:
-    std::string m_path;
-    std::vector<std::string> m_files;
 };
 
 struct LogLine

@@ -2,6 +2,7 @@
 
 #include "tagrecords.h"
 #include "wz_str.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,41 +17,6 @@
 namespace
 {
 
-// A folder of small fixture files, removed with its files afterwards.
-class TempDir
-{
-  public:
-    TempDir()
-    {
-        char tmpl[] = "/tmp/acqcfg.XXXXXX";
-        m_path = mkdtemp(tmpl);
-        m_path += "/";
-    }
-    ~TempDir()
-    {
-        for (const std::string& f : m_files)
-            unlink(f.c_str());
-        rmdir(m_path.c_str());
-    }
-    std::string write(const std::string& name, const std::string& bytes)
-    {
-        std::string path = m_path + name;
-        FILE* fp = fopen(path.c_str(), "wb");
-        fwrite(bytes.data(), 1, bytes.size(), fp);
-        fclose(fp);
-        m_files.push_back(path);
-        return path;
-    }
-    const std::string& path() const
-    {
-        return m_path;
-    }
-
-  private:
-    std::string m_path;
-    std::vector<std::string> m_files;
-};
-
 const char kIni[] = "[opcua]\nip=127.0.0.1\nport=4840\n[tag]\ntagfile=tags.csv\n";
 const char kHeader[] = "acqlink,v1\nname,ns,node,type,access,text1,text2\n";
 
@@ -63,15 +29,15 @@ const std::string kUtf8Wendu = "\xE6\xB8\xA9\xE5\xBA\xA6";
 // Loads an INI file and its tag table from a fresh folder.
 struct Loaded
 {
-    TempDir dir;
+    CTempFolder dir;
     CUaClientConfig cfg;
     bool ok = false;
 
     Loaded(const std::string& ini, const std::string& csv)
     {
-        std::string path = dir.write("acq.ini", ini);
+        std::string path = dir.Write("acq.ini", ini);
         if (!csv.empty())
-            dir.write("tags.csv", csv);
+            dir.Write("tags.csv", csv);
         cfg.SetDirFromPath(path.c_str());
         ok = cfg.Load(path.c_str());
     }
@@ -131,10 +97,10 @@ TEST(UaClientConfig, TextSettingsAreCutToTheirFields)
 
 TEST(UaClientConfig, ReadingAgainStartsFromNothing)
 {
-    TempDir dir;
-    dir.write("tags.csv", std::string(kHeader) + "T1,1,s=a,int,r\n");
-    std::string first = dir.write("a.ini", "[opcua]\nip=h\nport=1\nuser=u\npswd=p\n[tag]\ntagfile=tags.csv\n");
-    std::string second = dir.write("b.ini", "[opcua]\nip=k\n");
+    CTempFolder dir;
+    dir.Write("tags.csv", std::string(kHeader) + "T1,1,s=a,int,r\n");
+    std::string first = dir.Write("a.ini", "[opcua]\nip=h\nport=1\nuser=u\npswd=p\n[tag]\ntagfile=tags.csv\n");
+    std::string second = dir.Write("b.ini", "[opcua]\nip=k\n");
     CUaClientConfig cfg;
     cfg.SetDirFromPath(first.c_str());
     ASSERT_TRUE(cfg.Load(first.c_str()));
@@ -146,7 +112,7 @@ TEST(UaClientConfig, ReadingAgainStartsFromNothing)
     EXPECT_STREQ(cfg.m_pswd, "");
     EXPECT_STREQ(cfg.m_tagfile, "");
     EXPECT_STREQ(cfg.m_ip, "k");
-    EXPECT_FALSE(cfg.Load((dir.path() + "missing.ini").c_str()));
+    EXPECT_FALSE(cfg.Load((dir.Path() + "missing.ini").c_str()));
 }
 
 TEST(UaClientConfig, TagRows)
@@ -297,8 +263,8 @@ TEST(UaClientConfig, EncodingProbe)
     for (const ProbeCase& c : kCases)
     {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        std::string path = dir.write("t.csv", c.bytes);
+        CTempFolder dir;
+        std::string path = dir.Write("t.csv", c.bytes);
         FILE* fp = fopen(path.c_str(), "rb");
         ASSERT_NE(fp, nullptr);
         EXPECT_EQ(CUaClientConfig::ProbeUtf8(fp), c.utf8);
@@ -325,8 +291,8 @@ TEST(UaClientConfig, TagFilePaths)
     }
 
     // a folder deeper than the stored copy of the path still finds the table
-    TempDir base;
-    std::string deep = base.path() + std::string(90, 'd');
+    CTempFolder base;
+    std::string deep = base.Path() + std::string(90, 'd');
     ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
     std::string ini = deep + "/acq.ini";
     std::string csv = deep + "/tags.csv";
@@ -348,12 +314,12 @@ TEST(UaClientConfig, TagFilePaths)
 
 TEST(UaClientConfig, PathWithoutAFolderReadsTheTagFileFromTheWorkingFolder)
 {
-    TempDir dir;
-    dir.write("acq.ini", kIni);
-    dir.write("tags.csv", std::string(kHeader) + "T1,1,s=a,int,r\n");
+    CTempFolder dir;
+    dir.Write("acq.ini", kIni);
+    dir.Write("tags.csv", std::string(kHeader) + "T1,1,s=a,int,r\n");
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
     CUaClientConfig cfg;
     cfg.SetDirFromPath("acq.ini");
     const bool loaded = cfg.Load("acq.ini");
