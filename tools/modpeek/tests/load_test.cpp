@@ -2,6 +2,8 @@
 // refusals of libraries that are not plug-ins, the challenge's clock, saving.
 #include "loadedplugin.h"
 
+#include "testfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -10,28 +12,6 @@
 
 namespace
 {
-
-std::string BesideTest(const char* file)
-{
-    char path[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    return dir.substr(0, dir.find_last_of("\\/") + 1) + file;
-}
-
-std::string ReadFile(const std::string& file)
-{
-    std::string bytes;
-    FILE* f = fopen(file.c_str(), "rb");
-    if (!f)
-        return "<missing>";
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    fclose(f);
-    return bytes;
-}
 
 int64_t g_now = 1767139200;
 int64_t TestClock()

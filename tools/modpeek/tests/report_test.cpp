@@ -1,6 +1,8 @@
 // The report text built from description records, and its saving.
 #include "loadedplugin.h"
 
+#include "testfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -10,20 +12,6 @@
 
 namespace
 {
-
-std::string ReadFile(const std::string& file)
-{
-    std::string bytes;
-    FILE* f = fopen(file.c_str(), "rb");
-    if (!f)
-        return "<missing>";
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    fclose(f);
-    return bytes;
-}
 
 template <class R> R* Records(int n, unsigned char fill)
 {
