@@ -1,5 +1,6 @@
 // Decode and dispatch of canned Publish responses (1,000 Int32 notifications
 // each, in 8 KB chunks) through the client's receive path, without a socket.
+#include "bench_clock.h"
 #include "ua_client_internal.h"
 
 #include <fcntl.h>
@@ -22,20 +23,6 @@ void OnChange(UA_Client*, UA_UInt32, void*, UA_UInt32, void*, UA_DataValue* v)
     g_delivered++;
     if (UA_Variant_hasScalarType(&v->value, &UA_TYPES[UA_TYPES_INT32]))
         g_sum += *(UA_Int32*)v->value.data;
-}
-
-double Now()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
-
-double Cpu()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
 // One Publish response, as a server would send it, split into chunks.

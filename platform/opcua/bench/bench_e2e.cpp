@@ -2,6 +2,7 @@
 // every 500 ms, monitored by this client and then, on the same server in the
 // same run, by node-opcua's own client (tests/opcua/peer.js).
 //   opcua_bench_e2e [seconds [N ...]]   (default: 10 s, N = 1000 and 10000)
+#include "bench_clock.h"
 #include "test_server.h"
 #include "ua_client.h"
 
@@ -20,20 +21,6 @@ unsigned long g_count = 0;
 void OnChange(UA_Client*, UA_UInt32, void*, UA_UInt32, void*, UA_DataValue*)
 {
     g_count++;
-}
-
-double Now()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
-
-double Cpu()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
 struct Result
