@@ -88,15 +88,13 @@ TEST(Harness, AnswersByModeAndLogsEveryRequest)
     {
         EngineMode mode;
         const char* name;
-        int expected;     // AddTag's return value
-        size_t requests;  // how many reached the engine
-        int firstResult;  // the log's answer to the first
+        int expected;    // AddTag's return value
+        size_t requests; // how many reached the engine
+        int firstResult; // the log's answer to the first
     };
     const ModeCase kCases[] = {
-        {EngineMode::Answer, "T1", 0, 3, 0},
-        {EngineMode::Answer, "NOPE", 1, 1, 1},
-        {EngineMode::NoAck, "T1", 1, 1, -1},
-        {EngineMode::NotConnected, "T1", 31, 1, 31},
+        {EngineMode::Answer, "T1", 0, 3, 0},   {EngineMode::Answer, "NOPE", 1, 1, 1},
+        {EngineMode::NoAck, "T1", 1, 1, -1},   {EngineMode::NotConnected, "T1", 31, 1, 31},
         {EngineMode::BadCount, "T1", 0, 3, 0},
     };
     for (const ModeCase& c : kCases)

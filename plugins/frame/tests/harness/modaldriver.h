@@ -16,7 +16,7 @@ namespace qntest
 
 enum class ModalKind
 {
-    Dialog,      // a dialog that is none of the kinds below
+    Dialog, // a dialog that is none of the kinds below
     MessageBox,
     Menu,        // a pop-up menu being tracked
     ColorDialog, // the system's colour dialog
@@ -42,16 +42,16 @@ class CModalDriver;
 class CModalStep
 {
   public:
-    CModalStep& Type(int id, const char* text);    // sets a control's text
-    CModalStep& Click(int id);                     // clicks a button (BM_CLICK)
-    CModalStep& Check(int id, bool checked);       // clicks a check box until it shows checked
-    CModalStep& Answer(int id);                    // a message box's button, or the dialog's command
-    CModalStep& Choose(UINT id);                   // a menu item by command id (arrow keys, then Enter)
-    CModalStep& Cancel();                          // ends a menu, or cancels a dialog
-    CModalStep& SetColor(COLORREF color);          // the colour dialog's red, green and blue
-    CModalStep& FileName(const char* path);        // the file dialog's name box
-    CModalStep& Do(std::function<void(HWND)> fn);  // anything else, given the window
-    CModalStep& Caption(const char* caption);      // only a window with this caption matches
+    CModalStep& Type(int id, const char* text);   // sets a control's text
+    CModalStep& Click(int id);                    // clicks a button (BM_CLICK)
+    CModalStep& Check(int id, bool checked);      // clicks a check box until it shows checked
+    CModalStep& Answer(int id);                   // a message box's button, or the dialog's command
+    CModalStep& Choose(UINT id);                  // a menu item by command id (arrow keys, then Enter)
+    CModalStep& Cancel();                         // ends a menu, or cancels a dialog
+    CModalStep& SetColor(COLORREF color);         // the colour dialog's red, green and blue
+    CModalStep& FileName(const char* path);       // the file dialog's name box
+    CModalStep& Do(std::function<void(HWND)> fn); // anything else, given the window
+    CModalStep& Caption(const char* caption);     // only a window with this caption matches
 
   private:
     friend class CModalDriver;

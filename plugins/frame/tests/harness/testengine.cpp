@@ -50,8 +50,8 @@ bool CTestEngine::Open(const char* plugin, const char* className, int width, int
     wc.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.lpszClassName = kEngineClass;
     ::RegisterClassA(&wc); // a second engine finds it registered
-    m_hEngine = ::CreateWindowExA(0, kEngineClass, "engine", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                                  width + 40, height + 60, nullptr, nullptr, wc.hInstance, this);
+    m_hEngine = ::CreateWindowExA(0, kEngineClass, "engine", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, width + 40,
+                                  height + 60, nullptr, nullptr, wc.hInstance, this);
     if (!m_hEngine)
         return false;
     ::ShowWindow(m_hEngine, SW_SHOW);

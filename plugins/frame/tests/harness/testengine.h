@@ -34,8 +34,8 @@ struct EngineTag
     int8_t type = TT_FLOAT64;
     std::string description;
     std::string unit;
-    CBaseVal value = {};              // what a current-value read gives
-    std::vector<CBaseVal> history;    // what a history read gives, in order
+    CBaseVal value = {};           // what a current-value read gives
+    std::vector<CBaseVal> history; // what a history read gives, in order
 };
 
 // One request as the chart sent it.
@@ -47,8 +47,8 @@ struct EngineRequest
     std::vector<int> marks;         // 2899: each record's not-updated byte as sent
     int64_t start = 0, end = 0, step = 0;
     int mode = 0, capacity = 0;
-    int count = -1, flag = -1;      // 2901: *count and *flag as sent
-    int result = 0;                 // what the engine answered (unacknowledged: -1)
+    int count = -1, flag = -1; // 2901: *count and *flag as sent
+    int result = 0;            // what the engine answered (unacknowledged: -1)
 };
 
 // A message from the chart or a control to the engine window.
@@ -111,8 +111,8 @@ class CTestEngine
 
     // The table and the answers.
     EngineMode m_mode = EngineMode::Answer;
-    int m_nUnknownResult = 1; // 2897/2901 of a name not in the table
-    int m_nBadCount = -1;     // history count in BadCount mode; -1 means capacity + 1
+    int m_nUnknownResult = 1;     // 2897/2901 of a name not in the table
+    int m_nBadCount = -1;         // history count in BadCount mode; -1 means capacity + 1
     std::deque<EngineTag> m_tags; // AddTag's pointers stay valid
     EngineTag* AddTag(const char* name, int8_t type, double value, const char* unit = "", const char* desc = "");
     EngineTag* FindTag(const std::string& name);
