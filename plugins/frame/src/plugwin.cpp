@@ -82,7 +82,8 @@ LRESULT CPlugWin::OnRunCtrlRequest(WPARAM wParam, LPARAM lParam)
 void CPlugWin::OnNcDestroy()
 {
     CWnd::OnNcDestroy();
-    delete this;
+    if (DeleteNowOrDefer())
+        delete this;
 }
 
 void CPlugWin::SendPlugEvent(uint16_t id, const PlugValue& arg)
