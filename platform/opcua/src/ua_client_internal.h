@@ -252,6 +252,9 @@ bool PolicyIsNone(const UA_String& policyUri);
 
 bool IsSessionLoss(UA_StatusCode s);
 
+// What the client accepts from the server (its HEL states the same).
+Limits ReceiveLimits(const UA_ConnectionConfig& config);
+
 } // namespace ua
 
 namespace ua
