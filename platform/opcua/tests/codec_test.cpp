@@ -537,13 +537,14 @@ TEST(CodecVariant, ArraysWithinTheBudgetStillDecode)
 
 TEST(Chunks, ReassemblesAndEnforcesLimits)
 {
-    auto chunk = [](const char* type, char flag, UA_UInt32 requestId, const std::string& payload) {
+    UA_UInt32 seq = 0; // each chunk's sequence number follows the last
+    auto chunk = [&seq](const char* type, char flag, UA_UInt32 requestId, const std::string& payload) {
         CBuffer b;
         CWriter w(b);
         WriteChunkHeader(w, type, flag);
         w.U32(7);
         w.U32(1);
-        w.U32(1);
+        w.U32(++seq);
         w.U32(requestId);
         w.Raw(payload.data(), payload.size());
         w.PatchU32(4, (UA_UInt32)b.Size());
