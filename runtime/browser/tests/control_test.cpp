@@ -40,20 +40,6 @@ bool KeyExists(const std::string& key)
     return true;
 }
 
-class OcxEnvironment : public ::testing::Environment
-{
-  public:
-    void SetUp() override
-    {
-        ASSERT_EQ(0, RunRegsvr32(false));
-    }
-    void TearDown() override
-    {
-        RunRegsvr32(true);
-    }
-};
-const auto* g_env = ::testing::AddGlobalTestEnvironment(new OcxEnvironment);
-
 class Ocx : public ::testing::Test
 {
   protected:

@@ -4,10 +4,30 @@
 
 #include "qniectrl_h.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 
 namespace ocxtest
 {
+
+namespace
+{
+// Every test program of the control registers it first and removes it last.
+class OcxEnvironment : public ::testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, RunRegsvr32(false));
+    }
+    void TearDown() override
+    {
+        RunRegsvr32(true);
+    }
+};
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new OcxEnvironment);
+} // namespace
 
 std::string OcxPath()
 {

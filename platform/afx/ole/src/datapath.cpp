@@ -3,6 +3,8 @@
 #include "afxctl.h"
 
 #include <servprov.h>
+#include <stdlib.h>
+#include <wininet.h>
 
 // The status callback of one binding. Its owner may be gone before the
 // moniker lets go of it: Close() clears m_pOwner after aborting.
