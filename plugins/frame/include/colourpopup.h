@@ -69,13 +69,13 @@ class CColourPopup : public CWnd, public CDeferredDelete
     int m_nNumRows;
     int m_nBoxSize;
     int m_nMargin;
-    int m_nCurrentSel;       // the hot cell
-    int m_nChosenColourSel;  // the cell of the colour the pop-up opened with
+    int m_nCurrentSel;      // the hot cell
+    int m_nChosenColourSel; // the cell of the colour the pop-up opened with
     CString m_strDefaultText;
     CString m_strCustomText;
-    CRect m_CustomTextRect;  // client coordinates; empty without the box
+    CRect m_CustomTextRect; // client coordinates; empty without the box
     CRect m_DefaultTextRect;
-    CRect m_WindowRect;      // screen coordinates
+    CRect m_WindowRect; // screen coordinates
     CFont m_Font;
     CPalette m_Palette;
     CToolTipCtrl m_ToolTip;
@@ -117,6 +117,6 @@ class CColourPopup : public CWnd, public CDeferredDelete
     }
     void SendToButton(UINT message, COLORREF colour);
 
-    HWND m_hButton;   // the button's window: messages go there only while it exists
-    BOOL m_bEnding;   // one ending only, however many reasons arrive
+    HWND m_hButton; // the button's window: messages go there only while it exists
+    BOOL m_bEnding; // one ending only, however many reasons arrive
 };
