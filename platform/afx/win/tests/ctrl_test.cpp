@@ -139,6 +139,8 @@ TEST(DataExchange, LoadsTheControlsAndRefusesWhatFails)
         .Type(IDC_NAME, "12345678") // 8 bytes: one too many
         .Click(IDOK);
     driver.Expect(ModalKind::MessageBox).Answer(IDOK);
+    driver.Expect(ModalKind::Dialog, "数据交换").Type(IDC_NAME, "中文名称").Click(IDOK); // 4 characters, 8 bytes
+    driver.Expect(ModalKind::MessageBox).Answer(IDOK);
     driver.Expect(ModalKind::Dialog, "数据交换").Type(IDC_NAME, "中文名").Type(IDC_COUNT, "x1").Click(IDOK);
     driver.Expect(ModalKind::MessageBox).Answer(IDOK);
     driver.Expect(ModalKind::Dialog, "数据交换").Type(IDC_COUNT, " -12 ").Check(IDC_AUTO, false).Click(IDOK);
@@ -148,7 +150,8 @@ TEST(DataExchange, LoadsTheControlsAndRefusesWhatFails)
     EXPECT_TRUE(checked);
     EXPECT_EQ(dlg.m_nInitName, 7);
     EXPECT_EQ(driver.Seen(1).text, "输入的内容不能超过7个字符。");
-    EXPECT_EQ(driver.Seen(3).text, "请输入一个整数。");
+    EXPECT_EQ(driver.Seen(3).text, "输入的内容不能超过7个字符。");
+    EXPECT_EQ(driver.Seen(5).text, "请输入一个整数。");
     EXPECT_STREQ(dlg.m_name, "中文名"); // 6 bytes fit
     EXPECT_EQ(dlg.m_count, -12);
     EXPECT_EQ(dlg.m_auto, 0);
