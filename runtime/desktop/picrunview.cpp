@@ -55,7 +55,8 @@ bool ReadWholeFile(const char* path, CMemFile& out)
 } // namespace
 
 CPicRunView::CPicRunView()
-    : m_insetLeft(0), m_insetRight(0), m_insetTop(0), m_insetBottom(0), m_trackedPopups(8), m_pWndSoe(nullptr)
+    : m_insetLeft(0), m_insetRight(0), m_insetTop(0), m_insetBottom(0), m_hxdApi(new CHxdApi), m_trackedPopups(8),
+      m_pWndSoe(nullptr)
 {
     memset(m_currentPicture, 0, sizeof m_currentPicture);
     memset(m_pendingPicture, 0, sizeof m_pendingPicture);
@@ -98,14 +99,14 @@ bool CPicRunView::OpenProject(const char* path)
         return false;
     }
     m_project.BuildLocalValues(m_project.m_localTags);
-    if (!m_hxdApi.LoadClientLibrary(m_project.m_dbConArgs))
+    if (!m_hxdApi->LoadClientLibrary(m_project.m_dbConArgs))
     {
         // The view does not exist yet: the box has no owner.
         AfxShowMessageBox(nullptr, "hxdapi.dll不存在或者版本错误!", AfxGetAppName(), MB_OK);
         return false;
     }
-    m_hxdApi.StartConnect();
-    for (int i = 0; i < 50 && !m_hxdApi.IsConnected(); ++i)
+    m_hxdApi->StartConnect();
+    for (int i = 0; i < 50 && !m_hxdApi->IsConnected(); ++i)
         ::Sleep(10);
     return true;
 }
@@ -350,7 +351,7 @@ LRESULT CPicRunView::OnRunCtrlRequest(WPARAM wParam, LPARAM lParam)
         return 0;
     if (CDbReqDispatch::IsDbRequest(req->type))
     {
-        CDbReqDispatch dispatch(&m_hxdApi, &m_project);
+        CDbReqDispatch dispatch(m_hxdApi.get(), &m_project);
         return dispatch.Dispatch(wParam, lParam);
     }
     t_runctrlargs* args = static_cast<t_runctrlargs*>(req->params);
