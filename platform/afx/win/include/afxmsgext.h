@@ -1,25 +1,14 @@
-// Further message-map entries: keyboard, focus, activation and palette
-// messages, and the reflected notifications a control takes from its parent.
+// Further message-map entries: activation and palette messages, and the
+// reflected notifications a control takes from its parent (keys and focus
+// loss are afxscroll.h's).
 #pragma once
 
 #include "afxmsg.h"
+#include "afxscroll.h"
 
 // Reflected messages arrive at the control as WM_REFLECT_BASE + message.
 #define WM_REFLECT_BASE 0xBC00
 
-// void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-#define ON_WM_KEYDOWN()                                                                                                \
-    {                                                                                                                  \
-        WM_KEYDOWN, 0, 0, 0,                                                                                           \
-            AFX_THUNK(p->OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;)              \
-    }                                                                                                                  \
-    ,
-// void OnKillFocus(CWnd* pNewWnd)
-#define ON_WM_KILLFOCUS()                                                                                              \
-    {                                                                                                                  \
-        WM_KILLFOCUS, 0, 0, 0, AFX_THUNK(p->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;)  \
-    }                                                                                                                  \
-    ,
 // void OnActivateApp(BOOL bActive, DWORD dwThreadID)
 #define ON_WM_ACTIVATEAPP()                                                                                            \
     {                                                                                                                  \
