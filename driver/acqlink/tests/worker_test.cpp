@@ -1,0 +1,105 @@
+// The worker against the in-process fake server, for what node-opcua cannot
+// be made to do on cue: a data change that is still on its way when the
+// host stops the instance.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "acqlink.h"
+#include "drv_fixture.h"
+#include "fake_server.h"
+#include "ua_client_internal.h"
+
+using namespace ua;
+
+namespace
+{
+
+// A Publish response with one Int32 change for client handle 1.
+void WriteChange(CWriter& w, UA_UInt32 seq, UA_Int32 value)
+{
+    CFakeServer::ResponseHeader(w);
+    w.U32(1); // subscription
+    w.I32(0);
+    w.Bool(false);
+    w.U32(seq);
+    w.I64(UA_DateTime_now());
+    w.I32(1);
+    w.NumericNodeId(ID_DATACHANGENOTIFICATION);
+    w.U8(1);
+    size_t lenAt = w.Pos();
+    w.I32(0);
+    size_t start = w.Pos();
+    w.I32(1);
+    w.U32(1);
+    UA_DataValue dv;
+    UA_DataValue_init(&dv);
+    UA_Variant_setScalar(&dv.value, &value, &UA_TYPES[UA_TYPES_INT32]);
+    dv.hasValue = dv.hasSourceTimestamp = true;
+    dv.sourceTimestamp = UA_DateTime_now();
+    w.DataValue(dv);
+    w.I32(-1);
+    w.PatchU32(lenAt, (UA_UInt32)(w.Pos() - start));
+    w.I32(-1);
+    w.I32(-1);
+}
+
+struct CThreads
+{
+    std::mutex mutex;
+    std::thread::id host;
+    int calls = 0;
+    int onHost = 0;
+    int closing = 0; // the value sent while the session closes
+
+    static int OnValues(rec_tagval* r, int, void* user)
+    {
+        auto* self = static_cast<CThreads*>(user);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        ++self->calls;
+        self->onHost += std::this_thread::get_id() == self->host;
+        self->closing += r->val.value.i32 == 4242;
+        return 0;
+    }
+};
+
+TEST(WorkerOnly, ChangeArrivingWhileTheHostStopsIsNotDeliveredOnTheHostsThread)
+{
+    CFakeServer server;
+    // the change comes right before the answer to CloseSession: the client
+    // takes it in while the instance is being stopped
+    server.OnRequest([](CFakeServer& s, const FakeRequest& r) {
+        if (r.typeId != ID_CLOSESESSION_REQ || s.m_heldPublishes.empty())
+            return false;
+        UA_UInt32 id = s.m_heldPublishes.front();
+        s.m_heldPublishes.erase(s.m_heldPublishes.begin());
+        s.SendResponse(id, ID_PUBLISH_RESP, [](CWriter& w) { WriteChange(w, 1, 4242); });
+        return false; // and then the default answer
+    });
+    std::string url = server.Url();
+    int port = atoi(url.c_str() + url.rfind(':') + 1);
+    CTempDir dir;
+    std::string ini = dir.Config(port, {"t,1,i=5000,int32,r"});
+    CThreads seen;
+    seen.host = std::this_thread::get_id();
+    CRecorder log;
+    int h =
+        dac_create("fake", ini.c_str(), &CRecorder::OnLog, &log, &CThreads::OnValues, &seen, nullptr, nullptr, 0, 0);
+    ASSERT_GT(h, 0);
+    ASSERT_EQ(dac_start(h), 0);
+    ASSERT_TRUE(log.Wait([&] { return log.CountLogs("monitor 1 tags success, 0 tags failed!") > 0; }));
+    ASSERT_TRUE(server.WaitForRequest(ID_PUBLISH_REQ, 1, 5000));
+    ASSERT_EQ(dac_stop(h), 0);
+    ASSERT_TRUE(server.WaitForRequest(ID_CLOSESESSION_REQ, 1, 5000));
+    dac_destroy(h);
+    std::lock_guard<std::mutex> lock(seen.mutex);
+    EXPECT_EQ(seen.onHost, 0) << "a values callback ran inside the host's dac_stop";
+    EXPECT_EQ(seen.closing, 1) << "the change is delivered once, by the worker";
+}
+
+} // namespace
