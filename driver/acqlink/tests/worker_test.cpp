@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "acqlink.h"
 #include "drv_fixture.h"
@@ -100,6 +101,101 @@ TEST(WorkerOnly, ChangeArrivingWhileTheHostStopsIsNotDeliveredOnTheHostsThread)
     std::lock_guard<std::mutex> lock(seen.mutex);
     EXPECT_EQ(seen.onHost, 0) << "a values callback ran inside the host's dac_stop";
     EXPECT_EQ(seen.closing, 1) << "the change is delivered once, by the worker";
+}
+
+// Items asked for in each CreateMonitoredItems request the server saw.
+std::vector<UA_Int32> ItemsPerRequest(CFakeServer& server)
+{
+    std::vector<UA_Int32> out;
+    for (const auto& r : server.Requests())
+    {
+        if (r.typeId != ID_CREATEMONITOREDITEMS_REQ)
+            continue;
+        CReader rd(r.body.data(), r.body.size());
+        UA_NodeId auth;
+        if (rd.NodeId(&auth))
+            UA_NodeId_clear(&auth);
+        rd.Skip(8 + 4 + 4);
+        rd.SkipString();
+        rd.U32();
+        rd.Skip(3 + 8);
+        out.push_back(rd.I32());
+    }
+    return out;
+}
+
+TEST(WorkerOnly, ItemsGoInBatchesBoundedByWhatTheServerAllows)
+{
+    struct Case
+    {
+        const char* what;
+        UA_UInt32 reported;  // MaxMonitoredItemsPerCall, 0: none
+        UA_Int32 refuseOver; // BadTooManyOperations above this many, 0: never
+        std::vector<UA_Int32> want;
+    };
+    const Case kCases[] = {
+        {"fixed size", 0, 0, {1000, 1000, 500}},
+        {"reported limit", 700, 0, {700, 700, 700, 400}},
+        // the refused request is split, and later ones keep to the half
+        {"refused, halved", 0, 600, {1000, 500, 500, 500, 500, 500}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        CFakeServer server;
+        server.OnRequest([&](CFakeServer& s, const FakeRequest& r) {
+            if (r.typeId == ID_READ_REQ && c.reported)
+            {
+                s.SendResponse(r.requestId, ID_READ_RESP, [&](CWriter& w) {
+                    CFakeServer::ResponseHeader(w);
+                    w.I32(1);
+                    UA_DataValue dv;
+                    UA_DataValue_init(&dv);
+                    UA_UInt32 v = c.reported;
+                    UA_Variant_setScalar(&dv.value, &v, &UA_TYPES[UA_TYPES_UINT32]);
+                    dv.hasValue = true;
+                    w.DataValue(dv);
+                    w.I32(-1);
+                });
+                return true;
+            }
+            if (r.typeId == ID_CREATEMONITOREDITEMS_REQ && c.refuseOver)
+            {
+                CReader rd(r.body.data(), r.body.size());
+                UA_NodeId auth;
+                if (rd.NodeId(&auth))
+                    UA_NodeId_clear(&auth);
+                rd.Skip(8 + 4 + 4);
+                rd.SkipString();
+                rd.U32();
+                rd.Skip(3 + 8);
+                if (rd.I32() > c.refuseOver)
+                {
+                    s.SendResponse(r.requestId, ID_CREATEMONITOREDITEMS_RESP, [](CWriter& w) {
+                        CFakeServer::ResponseHeader(w, UA_STATUSCODE_BADTOOMANYOPERATIONS);
+                    });
+                    return true;
+                }
+            }
+            return false;
+        });
+        std::string url = server.Url();
+        int port = atoi(url.c_str() + url.rfind(':') + 1);
+        std::vector<std::string> rows;
+        for (int i = 0; i < 2500; ++i)
+            rows.push_back("t" + std::to_string(i) + ",1,i=" + std::to_string(7000 + i) + ",int32,r");
+        CTempDir dir;
+        std::string ini = dir.Config(port, rows);
+        CRecorder rec;
+        int h = dac_create("fake", ini.c_str(), &CRecorder::OnLog, &rec, &CRecorder::OnValues, &rec, nullptr, nullptr,
+                           0, 0);
+        ASSERT_GT(h, 0);
+        ASSERT_EQ(dac_start(h), 0);
+        EXPECT_TRUE(rec.Wait([&] { return rec.CountLogs("monitor 2500 tags success, 0 tags failed!") > 0; }));
+        std::vector<UA_Int32> got = ItemsPerRequest(server);
+        EXPECT_EQ(c.want, got);
+        dac_destroy(h);
+    }
 }
 
 } // namespace
