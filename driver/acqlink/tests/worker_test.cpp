@@ -198,4 +198,85 @@ TEST(WorkerOnly, ItemsGoInBatchesBoundedByWhatTheServerAllows)
     }
 }
 
+// The Int32 values of one Write request, in its order.
+std::vector<int> WrittenInts(const FakeRequest& r)
+{
+    std::vector<int> out;
+    CReader rd(r.body.data(), r.body.size());
+    UA_NodeId id;
+    if (rd.NodeId(&id))
+        UA_NodeId_clear(&id);
+    rd.Skip(8 + 4 + 4);
+    rd.SkipString();
+    rd.U32();
+    rd.Skip(3);
+    UA_Int32 n = rd.I32();
+    for (UA_Int32 i = 0; i < n && rd.Ok(); i++)
+    {
+        if (rd.NodeId(&id))
+            UA_NodeId_clear(&id);
+        rd.U32();
+        rd.SkipString();
+        UA_DataValue dv;
+        if (!rd.DataValue(&dv))
+            break;
+        if (UA_Variant_hasScalarType(&dv.value, &UA_TYPES[UA_TYPES_INT32]))
+            out.push_back(*static_cast<UA_Int32*>(dv.value.data));
+        UA_DataValue_clear(&dv);
+    }
+    return out;
+}
+
+TEST(WorkerOnly, HeldWritesBeyondALowerLimitAfterTheReconnectionKeepTheirOrder)
+{
+    CFakeServer server;
+    std::atomic<int> writes{0};
+    server.OnRequest([&](CFakeServer& s, const FakeRequest& r) {
+        if (r.typeId == ID_WRITE_REQ && writes++ == 0)
+            return true; // the first request gets no answer: the call times out
+        if (r.typeId == ID_READ_REQ && s.m_connections.load() >= 2)
+        {
+            // the second session's server takes two writes per request
+            s.SendResponse(r.requestId, ID_READ_RESP, [](CWriter& w) {
+                CFakeServer::ResponseHeader(w);
+                w.I32(1);
+                UA_DataValue dv;
+                UA_DataValue_init(&dv);
+                UA_UInt32 v = 2;
+                UA_Variant_setScalar(&dv.value, &v, &UA_TYPES[UA_TYPES_UINT32]);
+                dv.hasValue = true;
+                w.DataValue(dv);
+                w.I32(-1);
+            });
+            return true;
+        }
+        return false;
+    });
+    std::string url = server.Url();
+    int port = atoi(url.c_str() + url.rfind(':') + 1);
+    CTempDir dir;
+    std::string ini = dir.Config(port, {"t,1,i=5000,int32,rw"});
+    CRecorder rec;
+    int h =
+        dac_create("fake", ini.c_str(), &CRecorder::OnLog, &rec, &CRecorder::OnValues, &rec, nullptr, nullptr, 0, 0);
+    ASSERT_GT(h, 0);
+    for (int v = 1; v <= 5; ++v)
+    {
+        rec_tagval r = ValRec("t", TT_INT32);
+        r.val.value.i32 = v;
+        ASSERT_EQ(dac_devicewriteval(h, &r), 0);
+    }
+    ASSERT_EQ(dac_start(h), 0);
+    ASSERT_TRUE(
+        rec.Wait([&] { return rec.CountLogs("Write opcua value tag i=5000 success") >= 5; }, std::chrono::seconds(30)));
+    dac_destroy(h);
+    std::vector<std::vector<int>> requests;
+    for (const auto& r : server.Requests())
+        if (r.typeId == ID_WRITE_REQ)
+            requests.push_back(WrittenInts(r));
+    std::vector<std::vector<int>> want = {{1, 2, 3, 4, 5}, {1, 2}, {3, 4}, {5}};
+    EXPECT_EQ(want, requests);
+    EXPECT_GE(server.m_connections.load(), 2);
+}
+
 } // namespace
