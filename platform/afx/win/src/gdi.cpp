@@ -1,3 +1,4 @@
+#include "afxtextrec.h"
 #include "afxstate.h"
 
 IMPLEMENT_DYNAMIC(CResourceException, CException)
@@ -513,6 +514,7 @@ BOOL CDC::TextOut(int x, int y, LPCSTR lpszString, int nCount)
 
 int CDC::DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
 {
+    AfxRecordDrawText(m_hDC, lpszString, nCount, lpRect, nFormat);
     return ::DrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat);
 }
 
