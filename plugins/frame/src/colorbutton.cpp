@@ -20,7 +20,14 @@ CColorButton::CColorButton()
 {
 }
 
-CColorButton::~CColorButton() = default;
+CColorButton::~CColorButton()
+{
+    // An object that goes before its window (its window dies after this,
+    // without OnDestroy): the pop-up must not outlive it either.
+    if (HWND hPopup = GetPopupWindow())
+        if (CColourPopup* popup = CColourPopup::FromButtonPopup(hPopup))
+            popup->EndSilently();
+}
 
 void CColorButton::SetColor(COLORREF colour)
 {

@@ -374,6 +374,20 @@ TEST(ColorButton, ADestroyedButtonEndsItsPopupSilently)
     EXPECT_EQ(f.parent.m_notes, expected);
 }
 
+TEST(ColorButton, AButtonObjectDeletedBeforeItsWindowEndsItsPopup)
+{
+    CNoteParent parent;
+    ASSERT_TRUE(parent.Create());
+    CColorButton* button = new CColorButton;
+    ASSERT_TRUE(button->Create("", WS_VISIBLE, CRect(0, 0, 120, 24), &parent, kId));
+    ::SendMessageA(button->m_hWnd, BM_CLICK, 0, 0);
+    HWND hPopup = button->GetPopupWindow();
+    ASSERT_NE(hPopup, nullptr);
+    delete button;
+    EXPECT_FALSE(::IsWindow(hPopup));
+    EXPECT_EQ(parent.m_notes, std::vector<Note>{N(CPN_DROPDOWN, CLR_AUTOMATIC)});
+}
+
 TEST(ColorButton, DrawsItsColourAndArrow)
 {
     struct DrawCase
