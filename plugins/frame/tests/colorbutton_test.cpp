@@ -470,6 +470,17 @@ TEST(ColorButton, DataExchangeMovesTheColour)
     DDX_ColorButton(&load, kId, value);
     EXPECT_EQ(f.button.GetColor(), RGB(7, 7, 7));
     EXPECT_EQ(f.button.GetButtonStyle(), static_cast<UINT>(BS_OWNERDRAW));
+
+    // Creatable by its class name, with the automatic colour and both texts.
+    CRuntimeClass* cls = CRuntimeClass::FromName("CColorButton");
+    ASSERT_NE(cls, nullptr);
+    CObject* made = cls->CreateObject();
+    CColorButton* fresh = dynamic_cast<CColorButton*>(made);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetColor(), CLR_AUTOMATIC);
+    EXPECT_STREQ(fresh->m_strDefaultText, "Automatic");
+    EXPECT_STREQ(fresh->m_strCustomText, "More Colors...");
+    delete made;
 }
 
 } // namespace
