@@ -1,10 +1,9 @@
-// Further message-map entries: activation and palette messages, and the
-// reflected notifications a control takes from its parent (keys and focus
-// loss are afxscroll.h's).
+// Further message-map entries: activation and palette
+// messages, and the reflected notifications a control takes from its parent.
 #pragma once
 
 #include "afxmsg.h"
-#include "afxscroll.h"
+#include "afxscroll.h" // ON_WM_KEYDOWN, ON_WM_KILLFOCUS
 
 // Reflected messages arrive at the control as WM_REFLECT_BASE + message.
 #define WM_REFLECT_BASE 0xBC00
