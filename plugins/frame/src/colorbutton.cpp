@@ -20,7 +20,21 @@ CColorButton::CColorButton()
 {
 }
 
-CColorButton::~CColorButton() = default;
+CColorButton::~CColorButton()
+{
+    // An object that goes before its window (its window dies after this,
+    // without OnDestroy): the pop-up must not outlive it either.
+    EndPopupSilently();
+}
+
+void CColorButton::EndPopupSilently()
+{
+    if (HWND hPopup = GetPopupWindow())
+        if (CColourPopup* popup = CColourPopup::FromButtonPopup(hPopup))
+            popup->EndSilently();
+    m_hPopup = nullptr;
+    m_bPopupOpen = FALSE;
+}
 
 void CColorButton::SetColor(COLORREF colour)
 {
@@ -49,11 +63,7 @@ int CColorButton::OnCreate(LPCREATESTRUCTA lpCreateStruct)
 void CColorButton::OnDestroy()
 {
     // The pop-up ends without a word: nobody is left to hear it.
-    if (HWND hPopup = GetPopupWindow())
-        if (CColourPopup* popup = CColourPopup::FromButtonPopup(hPopup))
-            popup->EndSilently();
-    m_hPopup = nullptr;
-    m_bPopupOpen = FALSE;
+    EndPopupSilently();
     CButton::OnDestroy();
 }
 
