@@ -100,7 +100,7 @@ void CWinTrend::GoToNewest()
 
 void CWinTrend::OnTimer(UINT_PTR id)
 {
-    if (id != m_nTimer || !IsWindowEnabled())
+    if (id != m_nTimerId || !IsWindowEnabled())
         return;
     OnTick();
 }
@@ -433,6 +433,8 @@ int CWinTrend::OnLoadConfig(PlugBuffer* buffer)
     if (m_hWnd)
     {
         Invalidate(TRUE);
+        if (m_btnColor.GetSafeHwnd())
+            m_btnColor.SetColor(m_header.background);
         ::CheckDlgButton(m_hWnd, IDC_TREND_GRID, m_header.grid ? BST_CHECKED : BST_UNCHECKED);
     }
     ShowRealTimeState();

@@ -125,7 +125,7 @@ void CWinTrend::DrawYAxes(CDC* pDC)
     if (m_tags.GetCommonRange(&min, &max) > 0)
     {
         TrendOpenRange(&min, &max);
-        DrawAxisLabels(pDC, m_rcPlot, n, min, max);
+        DrawAxisLabels(pDC, ToTrendRect(m_rcPlot), n, min, max);
         column = 1;
     }
     for (int i = 0; i < m_tags.GetCount(); ++i)
@@ -145,7 +145,7 @@ void CWinTrend::DrawYAxes(CDC* pDC)
             DrawLabel(pDC, format, min, {left, m_rcPlot.bottom - 14, m_rcPlot.right, m_rcPlot.bottom});
         }
         else
-            DrawAxisLabels(pDC, m_rcPlot, n, min, max);
+            DrawAxisLabels(pDC, ToTrendRect(m_rcPlot), n, min, max);
         ++column;
     }
     pDC->RestoreDC(saved);
@@ -161,7 +161,7 @@ void CWinTrend::DrawCurves(CDC* pDC)
         const TrendPen* p = m_tags.GetAt(i);
         if (p->m_record.hidden)
             continue;
-        TrendCurvePoints(m_tags, i, m_rcPlot, m_start, m_end, &points);
+        TrendCurvePoints(m_tags, i, ToTrendRect(m_rcPlot), m_start, m_end, &points);
         if (points.empty())
             continue;
         CPen pen(PS_SOLID, 1, p->m_record.color);
@@ -177,18 +177,6 @@ void CWinTrend::DrawCurves(CDC* pDC)
         pDC->SelectObject(old);
     }
     pDC->RestoreDC(saved);
-}
-
-void CWinTrend::DrawLegendBitmap(CDC* pDC, int x, int y, CBitmap& bitmap)
-{
-    if (!bitmap.GetSafeHandle())
-        return;
-    CDC mem;
-    if (!mem.CreateCompatibleDC(pDC))
-        return;
-    CBitmap* old = mem.SelectObject(&bitmap);
-    pDC->BitBlt(x, y, 16, 14, &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
 }
 
 void CWinTrend::DrawLegend(CDC* pDC)
@@ -209,11 +197,8 @@ void CWinTrend::DrawLegend(CDC* pDC)
         const int y = 8 + 36 * i;
         if (m_rcLegend.bottom < y + 16)
             break;
-        // The swatch: its frame picture, the colour inside.
-        DrawLegendBitmap(pDC, l + 4, y, m_bmpSwatch);
-        CRect inner(l + 5, y + 1, l + 19, y + 13);
-        pDC->FillSolidRect(&inner, records[i].color);
-        DrawLegendBitmap(pDC, l + 24, y, records[i].hidden ? m_bmpHidden : m_bmpShown);
+        DrawSwatch(pDC, CRect(l + 4, y, l + 20, y + 16), records[i].color);
+        DrawLegendBitmap(pDC, CPoint(l + 24, y), records[i].hidden ? &m_bmpHidden : &m_bmpShown);
         const char* label = records[i].description[0] ? records[i].description : records[i].name;
         CRect rc(l + 44, y, m_rcLegend.right, y + 16);
         pDC->DrawText(label, -1, &rc, DT_LEFT | DT_TOP);
@@ -234,16 +219,6 @@ void CWinTrend::DrawStripLabels(CDC* pDC)
     pDC->RestoreDC(saved);
 }
 
-void CWinTrend::DrawFrames(CDC* pDC)
-{
-    CBrush contrast(ContrastColor(m_header.background));
-    CBrush black(RGB(0, 0, 0));
-    CRect plot = ToRect(m_rcPlot);
-    CRect chart = ToRect(m_rcChart);
-    pDC->FrameRect(&plot, &contrast);
-    pDC->FrameRect(&chart, &black);
-}
-
 void CWinTrend::DrawCursorLine(CDC* pDC)
 {
     if (m_nCursorX == m_rcPlot.left)
@@ -261,7 +236,7 @@ void CWinTrend::DrawCursorLine(CDC* pDC)
         pDC->SelectObject(&font);
         pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(contrast);
-        const int64_t t = TrendTimeAtX(m_rcPlot, m_start, m_span, m_nCursorX);
+        const int64_t t = TrendTimeAtX(ToTrendRect(m_rcPlot), m_start, m_span, m_nCursorX);
         struct tm local;
         if (QnLocalTime(t, &local))
         {

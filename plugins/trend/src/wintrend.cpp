@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include "afxdlgs.h"
+#include "dlgtagattr.h"
 #include "memdc.h"
 #include "plugconv.h"
 #include "afxscroll.h"
@@ -67,15 +68,11 @@ bool Inside(const TrendRect& r, int x, int y)
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CWinTrend, CPlugWin)
+BEGIN_MESSAGE_MAP(CWinTrend, CChartWnd)
 ON_WM_CREATE()
-ON_WM_DESTROY()
-ON_WM_SIZE()
-ON_WM_ERASEBKGND()
 ON_WM_PAINT()
 ON_WM_TIMER()
 ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_MOUSEWHEEL()
@@ -88,11 +85,14 @@ ON_BN_CLICKED(IDC_TREND_GRID, &CWinTrend::OnGrid)
 ON_BN_CLICKED(IDC_TREND_IMPORT, &CWinTrend::OnImport)
 ON_BN_CLICKED(IDC_TREND_EXPORT, &CWinTrend::OnExport)
 ON_COMMAND(ID_TREND_DELTAG, &CWinTrend::OnDeleteTag)
+ON_COMMAND(ID_TREND_EDITTAG, &CWinTrend::OnEditTag)
+ON_BN_CLICKED(IDC_TREND_ADDTAG, &CWinTrend::OnAddTag)
+ON_WM_MOUSEHOVER()
 END_MESSAGE_MAP()
 
 CWinTrend::CWinTrend()
-    : m_nTimer(0), m_span(900), m_rcChart(), m_rcPlot(), m_rcAxis(), m_rcStrip(), m_rcLegend(), m_nLegendWidth(240),
-      m_nDrag(TREND_DRAG_NONE), m_nSelected(-1), m_nCursorX(0), m_bHistoryPending(1), m_nTicks(0), m_nAnchorX(0),
+    : m_span(900), m_rcAxis(0, 0, 0, 0), m_rcLegend(0, 0, 0, 0), m_ptTip(0, 0), m_nLegendWidth(240),
+      m_nSelected(-1), m_nCursorX(0), m_bHistoryPending(1), m_nTicks(0), m_nAnchorX(0),
       m_nAnchorY(0), m_nAnchorStart(0), m_dAnchorSecondsPerPixel(0)
 {
     memset(&m_header, 0, sizeof m_header);
@@ -132,6 +132,11 @@ int CWinTrend::OnCreate(LPCREATESTRUCTA cs)
         if (h)
             ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), FALSE);
     }
+    if (m_btnColor.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, IDC_TREND_COLOR))
+    {
+        m_btnColor.SetFont(&m_font, FALSE);
+        m_btnColor.SetColor(m_header.background);
+    }
     if (CWnd* span = Control(IDC_TREND_SPAN))
     {
         for (const char* item : kSpanItems)
@@ -140,29 +145,22 @@ int CWinTrend::OnCreate(LPCREATESTRUCTA cs)
     }
     SetStartText(m_start);
     SetSpanText(m_span);
-    m_nTimer = SetTimer(1, 110);
+    m_nTimerId = SetTimer(1, 110);
     if (CWnd* apply = Control(IDC_TREND_APPLY))
         apply->SetFocus();
     ::CheckDlgButton(m_hWnd, IDC_TREND_GRID, m_header.grid ? BST_CHECKED : BST_UNCHECKED);
+    m_tip.Create(0, 0, 10, 10, this);
     return 0;
 }
 
-void CWinTrend::OnDestroy()
+void CWinTrend::CalcLayout(const CRect& r)
 {
-    if (m_nTimer)
-        KillTimer(m_nTimer);
-    m_nTimer = 0;
-    CWnd::OnDestroy();
-}
-
-void CWinTrend::CalcLayout(const RECT& r)
-{
-    m_rcChart = {r.left, r.top, r.right, r.bottom};
+    m_rcChart = r;
     const int b = r.bottom < 240 ? 240 : r.bottom;
-    m_rcLegend = {m_rcChart.right - m_nLegendWidth, r.top, m_rcChart.right, b - 70};
-    m_rcPlot = {r.left + 8, r.top + 8, m_rcLegend.left, b - 70};
-    m_rcAxis = {m_rcPlot.left, b - 70, m_rcLegend.left, b - 30};
-    m_rcStrip = {m_rcPlot.left, b - 30, m_rcLegend.left, b};
+    m_rcLegend = CRect(m_rcChart.right - m_nLegendWidth, r.top, m_rcChart.right, b - 70);
+    m_rcPlot = CRect(r.left + 8, r.top + 8, m_rcLegend.left, b - 70);
+    m_rcAxis = CRect(m_rcPlot.left, b - 70, m_rcLegend.left, b - 30);
+    m_rcStrip = CRect(m_rcPlot.left, b - 30, m_rcLegend.left, b);
     if (m_nCursorX >= m_rcPlot.right || m_nCursorX < m_rcPlot.left)
         m_nCursorX = m_rcPlot.left;
 }
@@ -181,30 +179,6 @@ void CWinTrend::PlaceControls()
         start->SendMessage(EM_SETSEL, 0xFFFF, 0xFFFF);
         start->SendMessage(EM_SCROLLCARET);
     }
-}
-
-void CWinTrend::OnSize(UINT type, int cx, int cy)
-{
-    CWnd::OnSize(type, cx, cy);
-    if (type != SIZE_RESTORED && type != SIZE_MAXIMIZED && type != SIZE_MAXSHOW)
-        return;
-    CalcLayout(CRect(0, 0, cx, cy));
-    PlaceControls();
-    Invalidate(TRUE);
-}
-
-void CWinTrend::InvalidateChart()
-{
-    if (!m_hWnd)
-        return;
-    CRect r(m_rcChart.left, m_rcChart.top, m_rcChart.right, m_rcStrip.top);
-    InvalidateRect(&r, FALSE);
-}
-
-BOOL CWinTrend::OnEraseBkgnd(CDC* pDC)
-{
-    (void)pDC;
-    return TRUE; // the paint covers the client area from its off-screen image
 }
 
 int CWinTrend::HitTest(int x, int y) const
@@ -252,11 +226,11 @@ void CWinTrend::OpenPenMenu(int pen, CPoint point)
 void CWinTrend::OnLButtonDown(UINT flags, CPoint point)
 {
     m_nSelected = -1;
-    if (m_nDrag == TREND_DRAG_NONE)
+    if (m_nDragState == TREND_DRAG_NONE)
     {
         const int hit = HitTest(point.x, point.y);
         if (hit == TREND_DRAG_SPLITTER || hit == TREND_DRAG_CURSOR)
-            m_nDrag = hit;
+            m_nDragState = hit;
         else if (hit >= 1000 && hit < 1000 + CHART_MAX_TAGS)
         {
             CModalGuard guard(this);
@@ -272,7 +246,7 @@ void CWinTrend::OnLButtonDown(UINT flags, CPoint point)
         else if (hit == 0 && point.x > m_rcPlot.left && point.x < m_rcPlot.right && point.y > m_rcPlot.top &&
                  point.y < m_rcPlot.bottom)
         {
-            m_nDrag = TREND_DRAG_PAN;
+            m_nDragState = TREND_DRAG_PAN;
             m_nAnchorX = point.x;
             m_nAnchorY = point.y;
             m_nAnchorStart = m_start;
@@ -281,12 +255,6 @@ void CWinTrend::OnLButtonDown(UINT flags, CPoint point)
         }
     }
     CWnd::OnLButtonDown(flags, point);
-}
-
-void CWinTrend::OnLButtonUp(UINT flags, CPoint point)
-{
-    m_nDrag = TREND_DRAG_NONE;
-    CWnd::OnLButtonUp(flags, point);
 }
 
 void CWinTrend::OnRButtonDown(UINT flags, CPoint point)
@@ -306,26 +274,26 @@ void CWinTrend::OnMouseMove(UINT flags, CPoint point)
 {
     // A release outside the window never reached us: the pan ends here, or
     // every later move would pan and read the history.
-    if (m_nDrag == TREND_DRAG_PAN && !(flags & MK_LBUTTON))
-        m_nDrag = TREND_DRAG_NONE;
+    if (m_nDragState == TREND_DRAG_PAN && !(flags & MK_LBUTTON))
+        m_nDragState = TREND_DRAG_NONE;
     LPCSTR shape = IDC_ARROW;
-    if (m_nDrag == TREND_DRAG_PAN)
+    if (m_nDragState == TREND_DRAG_PAN)
     {
         shape = IDC_SIZEALL;
         if (point.x != m_nAnchorX)
             Pan(m_nAnchorX - point.x);
     }
-    else if (m_nDrag == TREND_DRAG_SPLITTER || m_nDrag == TREND_DRAG_CURSOR)
+    else if (m_nDragState == TREND_DRAG_SPLITTER || m_nDragState == TREND_DRAG_CURSOR)
     {
         shape = IDC_SIZEWE;
         if (flags & MK_LBUTTON)
         {
-            if (m_nDrag == TREND_DRAG_SPLITTER)
+            if (m_nDragState == TREND_DRAG_SPLITTER)
             {
                 if (point.x > 200 && point.x < m_rcChart.right - 8)
                 {
                     m_nLegendWidth = m_rcChart.right - point.x;
-                    CalcLayout(CRect(m_rcChart.left, m_rcChart.top, m_rcChart.right, m_rcChart.bottom));
+                    CalcLayout(CRect(m_rcChart));
                     InvalidateChart();
                 }
             }
@@ -345,6 +313,13 @@ void CWinTrend::OnMouseMove(UINT flags, CPoint point)
             shape = IDC_SIZEWE;
     }
     ::SetCursor(::LoadCursor(nullptr, shape));
+    if (point != m_ptTip && m_tip.GetSafeHwnd() && m_tip.IsWindowVisible())
+        m_tip.Show(FALSE);
+    if (m_tip.GetSafeHwnd() && !m_tip.IsWindowVisible())
+    {
+        TRACKMOUSEEVENT track = {sizeof track, TME_HOVER | TME_LEAVE, m_hWnd, 500};
+        ::TrackMouseEvent(&track);
+    }
     CWnd::OnMouseMove(flags, point);
 }
 
@@ -371,4 +346,132 @@ void CWinTrend::OnPaint()
         DrawChart(&mem, client);
     }
     dc.SetBkColor(oldBack);
+}
+
+void CWinTrend::ShowTip(int x, int y, const CString& text)
+{
+    if (!m_tip.GetSafeHwnd())
+        return;
+    CPoint screen(x, y);
+    ClientToScreen(&screen);
+    m_tip.ShowTip(screen.x, screen.y + 20, 0, text);
+    m_tip.Show(TRUE);
+}
+
+bool CWinTrend::ShowPenTip(int index, int x, int y)
+{
+    const TrendPen* pen = m_tags.GetAt(index);
+    double min = 0;
+    double max = 0;
+    if (!pen || m_rcPlot.Width() <= 0 || !m_tags.GetDrawRange(index, &min, &max))
+        return false;
+    const int64_t t = TrendTimeAtX(ToTrendRect(m_rcPlot), m_start, m_end - m_start, x) * 10;
+    CBaseVal sample;
+    double v = 0;
+    if (!TrendTipReading(m_tags, index, t, &sample, &v))
+        return false;
+    const int curveY = TrendValueY(ToTrendRect(m_rcPlot), v, min, max);
+    if (curveY - y > 6 || y - curveY > 6)
+        return false;
+    // Hidden again when the pointer leaves where it rested; shown at the curve.
+    m_ptTip = CPoint(x, y);
+    CString text = CString("名称:") + pen->m_record.name + "\n描述:" + pen->m_record.description + "\n单位:" +
+                   pen->m_record.unit + "\nTime:" + sample.FormatTime(0) + "\nQ:" + sample.FormatQuality() +
+                   "\nVal:" + sample.FormatValue() + "\n";
+    ShowTip(x, curveY, text);
+    return true;
+}
+
+bool CWinTrend::ShowCurveTip(int x, int y)
+{
+    if (m_rcPlot.Width() <= 0 || x < m_rcPlot.left || x > m_rcPlot.right || y < m_rcPlot.top ||
+        y > m_rcPlot.bottom)
+        return false;
+    for (int i = 0; i < m_tags.GetCount(); ++i)
+        if (!m_tags.GetAt(i)->m_record.hidden && ShowPenTip(i, x, y))
+            return true;
+    return false;
+}
+
+void CWinTrend::OnMouseHover(UINT flags, CPoint point)
+{
+    (void)flags;
+    if (ShowCurveTip(point.x, point.y))
+        return;
+    const int hit = HitTest(point.x, point.y);
+    const TrendPen* pen = hit >= 3000 ? m_tags.GetAt(hit - 3000) : nullptr;
+    if (!pen)
+        return;
+    m_ptTip = point;
+    ShowTip(point.x, point.y,
+            CString("名称:") + pen->m_record.name + "\n描述:" + pen->m_record.description + "\n单位:" +
+                pen->m_record.unit + "\n");
+}
+
+void CWinTrend::OnAddTag()
+{
+    CModalGuard guard(this);
+    if (m_tags.GetCount() >= 8)
+    {
+        MessageBox("已经达到最大标签数,不能再添加!", "提示", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    PlugTagRecord record;
+    memset(&record, 0, sizeof record);
+    record.color = 255;
+    record.autoRange = 1;
+    for (;;)
+    {
+        CDlgTagAttr dlg(this);
+        dlg.m_bAddMode = 1;
+        dlg.m_hEngineWnd = m_hEngineWnd;
+        dlg.SetRecord(record);
+        const INT_PTR answer = dlg.DoModal();
+        if (!guard.IsAlive() || answer != IDOK)
+            return;
+        record = dlg.m_record;
+        TerminateRecordTexts(&record);
+        if (!m_tags.Find(record.name))
+        {
+            if (m_tags.Add(record))
+            {
+                RefreshHistory();
+                InvalidateChart();
+            }
+            return;
+        }
+        MessageBox("标签已经存在!", "提示", MB_OK | MB_ICONWARNING);
+        if (!guard.IsAlive())
+            return;
+    }
+}
+
+void CWinTrend::OnEditTag()
+{
+    TrendPen* pen = m_tags.GetAt(m_nSelected);
+    if (!pen)
+        return;
+    const int index = m_nSelected;
+    PlugTagRecord before = pen->m_record;
+    CModalGuard guard(this);
+    CDlgTagAttr dlg(this);
+    dlg.m_bAddMode = 0;
+    dlg.m_hEngineWnd = m_hEngineWnd;
+    dlg.SetRecord(before);
+    const INT_PTR answer = dlg.DoModal();
+    if (!guard.IsAlive())
+        return;
+    // Scripts may have changed the pens while the dialog was open.
+    pen = m_tags.GetAt(index);
+    if (answer == IDOK && pen && strcmp(pen->m_record.name, before.name) == 0)
+    {
+        pen->m_record = dlg.m_record;
+        TerminateRecordTexts(&pen->m_record);
+        // Another tag's type and texts come from the engine again.
+        if (strcmp(pen->m_record.name, before.name) != 0)
+            pen->m_resolved = 0;
+        RefreshHistory();
+        InvalidateChart();
+    }
+    m_nSelected = -1;
 }

@@ -4,7 +4,10 @@
 // newest current values.
 #pragma once
 
+#include "chartwnd.h"
+#include "colorbutton.h"
 #include "plugwin.h"
+#include "wintooltip.h"
 #include "trendaxis.h"
 #include "trendres.h"
 #include "trendtaglist.h"
@@ -50,15 +53,20 @@ enum TrendDrag
     TREND_DRAG_CURSOR = 10,
 };
 
-class CWinTrend : public CPlugWin
+// The plot and legend as the portable drawing steps take them.
+inline TrendRect ToTrendRect(const CRect& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+class CWinTrend : public CChartWnd
 {
   public:
     CWinTrend();
     ~CWinTrend() override;
 
-    void CalcLayout(const RECT& r);
-    void PlaceControls();
-    void InvalidateChart();
+    void CalcLayout(const CRect& r) override;
+    void PlaceControls() override;
     int HitTest(int x, int y) const;
     // The whole chart into a device context, as WM_PAINT shows it.
     void DrawChart(CDC* pDC, const RECT& client);
@@ -68,25 +76,21 @@ class CWinTrend : public CPlugWin
     void GoToNewest();
     void OnTick();
 
-    ChartHeader m_header;
     CTrendTagList m_tags;
     rec_tagval m_slots[CHART_MAX_TAGS];
-    UINT_PTR m_nTimer;
     int64_t m_start;
     int64_t m_end;
     int64_t m_span;
     CFont m_font;
     CBitmap m_bmpChart;
-    CBitmap m_bmpSwatch;
     CBitmap m_bmpShown;
     CBitmap m_bmpHidden;
-    TrendRect m_rcChart;
-    TrendRect m_rcPlot;
-    TrendRect m_rcAxis;
-    TrendRect m_rcStrip;
-    TrendRect m_rcLegend;
+    CRect m_rcAxis;
+    CRect m_rcLegend;
+    CColorButton m_btnColor;
+    CWinToolTip m_tip;
+    CPoint m_ptTip; // where the last tip was shown
     int m_nLegendWidth;
-    int m_nDrag;
     int m_nSelected;
     int m_nCursorX;
     int m_bHistoryPending;
@@ -105,13 +109,9 @@ class CWinTrend : public CPlugWin
 
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCTA cs);
-    void OnDestroy();
-    void OnSize(UINT type, int cx, int cy);
-    BOOL OnEraseBkgnd(CDC* pDC);
     void OnPaint();
     void OnTimer(UINT_PTR id);
     void OnLButtonDown(UINT flags, CPoint point);
-    void OnLButtonUp(UINT flags, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
@@ -123,8 +123,17 @@ class CWinTrend : public CPlugWin
     void OnExport();
     void OnImport();
     void OnDeleteTag();
+    void OnAddTag();
+    void OnEditTag();
+    void OnMouseHover(UINT flags, CPoint point);
+
+  public:
+    // Tips at a client point: a curve's value, or a legend name's tag.
+    bool ShowCurveTip(int x, int y);
+    bool ShowPenTip(int index, int x, int y);
 
   private:
+    void ShowTip(int x, int y, const CString& text);
     CWnd* Control(int id) const;
     void SetStartText(int64_t start);
     void SetSpanText(int64_t span);
@@ -141,7 +150,5 @@ class CWinTrend : public CPlugWin
     void DrawCurves(CDC* pDC);
     void DrawLegend(CDC* pDC);
     void DrawStripLabels(CDC* pDC);
-    void DrawFrames(CDC* pDC);
     void DrawCursorLine(CDC* pDC);
-    void DrawLegendBitmap(CDC* pDC, int x, int y, CBitmap& bitmap);
 };
