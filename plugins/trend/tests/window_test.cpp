@@ -398,6 +398,48 @@ TEST_F(TrendWindow, MouseTable)
     }
 }
 
+TEST_F(TrendWindow, LegendHitsStopAtTheLastDrawnRow)
+{
+    // 240 high: the legend ends at 170, so rows 0 .. 4 (tops 8 .. 152) show.
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 900, 240));
+    for (const char* name : {"P0", "P1", "P2", "P3", "P4", "P5", "P6"})
+        AddTag(engine, name);
+    const int legend = 900 - 240;
+    for (int row : {4, 5, 6})
+    {
+        ::SendMessageA(engine.Chart(), WM_LBUTTONDOWN, MK_LBUTTON, At(legend + 30, 8 + 36 * row + 5));
+        ::SendMessageA(engine.Chart(), WM_LBUTTONUP, 0, At(legend + 30, 8 + 36 * row + 5));
+    }
+    std::vector<char> bytes;
+    engine.SaveConfig(CHART_CONFIG_MAX, &bytes);
+    ASSERT_EQ(bytes.size(), 64u + 256u * 7);
+    const PlugTagRecord* r = reinterpret_cast<const PlugTagRecord*>(bytes.data() + 64);
+    EXPECT_EQ(r[4].hidden, 1);
+    EXPECT_EQ(r[5].hidden, 0);
+    EXPECT_EQ(r[6].hidden, 0);
+}
+
+TEST_F(TrendWindow, GridBoxSwitchesTheGridLines)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 1148, 478));
+    AddTag(engine, "T1");
+    // Plot 8 .. 408 high: 10 divisions, a line at y 48.
+    const RECT line = {9, 48, 907, 49};
+    CTestBitmap on(1148, 478);
+    on.PaintWindow(engine.Chart());
+    EXPECT_GT(on.Count(line, RGB(0x80, 0x80, 0x80)), 200); // dotted
+    ::CheckDlgButton(engine.Chart(), 3012, BST_UNCHECKED);
+    ::SendMessageA(engine.Chart(), WM_COMMAND, MAKEWPARAM(3012, BN_CLICKED), 0);
+    CTestBitmap off(1148, 478);
+    off.PaintWindow(engine.Chart());
+    EXPECT_EQ(off.Count(line, RGB(0x80, 0x80, 0x80)), 0);
+    EXPECT_EQ(off.Count({9, 48, 13, 49}, RGB(0, 0, 0)), 4); // a 5-pixel tick in black
+    EXPECT_EQ(SavedHeader(engine).grid, 0u);
+    off.SavePng("trend_window_nogrid.png");
+}
+
 TEST_F(TrendWindow, SwatchMenuDeletesThePenAfterAsking)
 {
     CTestEngine engine;
