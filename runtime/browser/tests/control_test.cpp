@@ -516,4 +516,46 @@ TEST_F(Ocx, TheWindowHoldsTheEngineAndTellsReadyStateOnceAndDrawsBlack)
     EXPECT_EQ(0u, ctrl->Release());
 }
 
+TEST_F(Ocx, ThePropertyPageShowsItsEmptyTemplateUnderItsCaption)
+{
+    IUnknown* ctrl = CreateControl();
+    ASSERT_NE(nullptr, ctrl);
+    ISpecifyPropertyPages* spp = nullptr;
+    ASSERT_EQ(S_OK, ctrl->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&spp)));
+    CAUUID pages;
+    ASSERT_EQ(S_OK, spp->GetPages(&pages));
+    ASSERT_EQ(1u, pages.cElems);
+    EXPECT_TRUE(pages.pElems[0] == CLSID_ZelvorctrlPropPage);
+    ::CoTaskMemFree(pages.pElems);
+    spp->Release();
+
+    IPropertyPage* page = nullptr;
+    ASSERT_EQ(S_OK, ::CoCreateInstance(CLSID_ZelvorctrlPropPage, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                                       reinterpret_cast<void**>(&page)));
+    PROPPAGEINFO info = {};
+    info.cb = sizeof info;
+    ASSERT_EQ(S_OK, page->GetPageInfo(&info));
+    EXPECT_STREQ(L"General", info.pszTitle);
+    // 250 x 62 dialog units of an 8-point font: wider than high, a few hundred pixels.
+    EXPECT_GT(info.size.cx, 250);
+    EXPECT_GT(info.size.cy, 62);
+    EXPECT_GT(info.size.cx, 3 * info.size.cy);
+    ::CoTaskMemFree(info.pszTitle);
+    EXPECT_EQ(S_OK, page->SetObjects(1, &ctrl));
+    CTestSite site;
+    ASSERT_TRUE(site.CreateFrame(600, 300));
+    RECT rc = {10, 10, 10 + info.size.cx, 10 + info.size.cy};
+    ASSERT_EQ(S_OK, page->Activate(site.m_hWnd, &rc, FALSE));
+    HWND child = ::GetWindow(site.m_hWnd, GW_CHILD);
+    ASSERT_NE(nullptr, child);
+    EXPECT_EQ(nullptr, ::GetWindow(child, GW_CHILD)) << "no controls";
+    EXPECT_EQ(S_FALSE, page->IsPageDirty());
+    EXPECT_EQ(S_OK, page->Apply());
+    EXPECT_EQ(S_OK, page->Deactivate());
+    EXPECT_FALSE(::IsWindow(child));
+    page->SetObjects(0, nullptr);
+    EXPECT_EQ(0u, page->Release());
+    EXPECT_EQ(0u, ctrl->Release());
+}
+
 } // namespace

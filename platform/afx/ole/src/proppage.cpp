@@ -130,9 +130,10 @@ STDMETHODIMP COlePropertyPage::XPropertyPage::GetPageInfo(LPPROPPAGEINFO pPageIn
         pPageInfo->pszTitle = static_cast<LPOLESTR>(::CoTaskMemAlloc((n + 1) * sizeof(WCHAR)));
         if (pPageInfo->pszTitle)
             memcpy(pPageInfo->pszTitle, title, (n + 1) * sizeof(WCHAR));
-        // The size of the dialog template in pixels: made once, hidden.
+        // The size of the dialog template in pixels: made once, hidden (a
+        // child template needs a parent).
         SIZE size = {0, 0};
-        HWND h = ::CreateDialogParamA(inst, MAKEINTRESOURCEA(pThis->m_idDlg), nullptr, PageDlgProc, 0);
+        HWND h = ::CreateDialogParamA(inst, MAKEINTRESOURCEA(pThis->m_idDlg), ::GetDesktopWindow(), PageDlgProc, 0);
         if (h)
         {
             RECT r;
