@@ -19,27 +19,6 @@ namespace
 const char kClsidKey[] = "CLSID\\{C9F34543-9149-44B9-AE94-7AB4A5636D0A}";
 const char kPageKey[] = "CLSID\\{06BE79B4-E3D0-431C-A286-8A912CD76C47}";
 
-std::string KeyValue(const std::string& key, const char* name = nullptr)
-{
-    HKEY h;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return "<none>";
-    char buf[512] = {};
-    DWORD size = sizeof buf;
-    LONG r = ::RegQueryValueExA(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
-    ::RegCloseKey(h);
-    return r == ERROR_SUCCESS ? std::string(buf) : "<none>";
-}
-
-bool KeyExists(const std::string& key)
-{
-    HKEY h;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(h);
-    return true;
-}
-
 class Ocx : public ::testing::Test
 {
   protected:

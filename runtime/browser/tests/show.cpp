@@ -5,7 +5,7 @@
 // PNG; with X Y #RRGGBB it checks that pixel. For screenshots under Xvfb.
 #include "loopserver.h"
 #include "olecontainer.h"
-#include "pngwrite.h"
+#include "screenshot.h"
 #include "qnrunctrl_test.h"
 
 #include <initguid.h>
@@ -123,43 +123,11 @@ int Run(int argc, char** argv)
     // Let the window settle on the display before it is read back.
     PumpUntil([] { return false; }, 1000);
 
-    POINT origin = {0, 0};
-    ::ClientToScreen(engine, &origin);
     RECT rc;
     ::GetClientRect(engine, &rc);
-    const int w = rc.right, h = rc.bottom;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    ::GdiFlush();
-    const uint32_t* px = static_cast<const uint32_t*>(bits);
-    bool saved = qntest::SavePng(argv[4], px, w, h);
-    int rc2 = saved ? 0 : 1;
-    if (argc == 8)
-    {
-        int x = atoi(argv[5]), y = atoi(argv[6]);
-        unsigned long rgb = strtoul(argv[7] + 1, nullptr, 16);
-        uint32_t got = x < w && y < h ? px[y * w + x] & 0xFFFFFF : 0xFFFFFFFF;
-        if (got != rgb)
-        {
-            fprintf(stderr, "pixel (%d,%d) is #%06X, expected #%06lX\n", x, y, got, rgb);
-            rc2 = 1;
-        }
-    }
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
-    printf("%s %s\n", saved ? "saved" : "could not save", argv[4]);
+    int rc2 = argc == 8 ? qntest::SaveScreenArea(engine, rc.right, rc.bottom, argv[4], atoi(argv[5]), atoi(argv[6]),
+                                                 strtoul(argv[7] + 1, nullptr, 16))
+                        : qntest::SaveScreenArea(engine, rc.right, rc.bottom, argv[4]);
     site.Unembed();
     ctrl->Release();
     server.Stop();
