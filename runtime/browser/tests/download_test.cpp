@@ -148,6 +148,7 @@ TEST_F(Page, SiteLockTable)
         {"/index.html", otherHost, false},
         {"/index.html", otherPort, false},
         {"/index.html", "file:///C:/plant/p.qnp", false},
+        {"/index.html", "", false}, // no project: the page itself is not fetched
         {nullptr, here, true},
     };
     for (const Case& c : cases)
