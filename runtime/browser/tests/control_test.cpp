@@ -377,6 +377,15 @@ TEST_F(Ocx, DispatchTable)
     EXPECT_EQ(S_OK, obj->GetMiscStatus(DVASPECT_CONTENT, &misc));
     EXPECT_EQ(0x20191u, misc);
     obj->Release();
+
+    // A reset empties the texts and keeps what has no default.
+    IPersistStreamInit* ps = nullptr;
+    ASSERT_EQ(S_OK, ctrl->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+    ASSERT_EQ(S_OK, ps->InitNew());
+    ps->Release();
+    EXPECT_EQ("", Text(ctrl, 1));
+    EXPECT_EQ("", Text(ctrl, 2));
+    EXPECT_EQ(7, Long(ctrl, 9));
     EXPECT_EQ(0u, ctrl->Release());
 }
 
@@ -468,6 +477,13 @@ TEST_F(Ocx, TheWindowHoldsTheEngineAndTellsReadyStateOnceAndDrawsBlack)
     EXPECT_EQ(50, r.left);
     ::GetWindowRect(wnd, &r);
     EXPECT_EQ(620, r.right - r.left);
+
+    // A click on the control that is not UI-active activates it first.
+    EXPECT_EQ(0, site.m_nUIActivate);
+    ::SendMessageA(wnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(site.m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_EQ(1, site.m_nUIActivate);
+    ::SendMessageA(wnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(site.m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_EQ(1, site.m_nUIActivate);
 
     // The control's own drawing: all black.
     IViewObject2* vo = nullptr;
