@@ -222,6 +222,24 @@ TEST_F(Page, FailureTable)
     }
 }
 
+TEST_F(Page, AProjectWithMoreThanEightConnectionEntriesLoadsTheFirstEight)
+{
+    // Eight entries, then the file's count raised to nine and a ninth entry
+    // appended: the connection entries end the file.
+    std::string bytes = ProjectBytes("dbcon 127.0.0.2 a \"\" 8001\ndbcon 127.0.0.3 a \"\" 8001\n"
+                                     "dbcon 127.0.0.4 a \"\" 8001\ndbcon 127.0.0.5 a \"\" 8001\n"
+                                     "dbcon 127.0.0.6 a \"\" 8001\ndbcon 127.0.0.7 a \"\" 8001\n"
+                                     "dbcon 127.0.0.8 a \"\" 8001\n");
+    const size_t entry = 56, countAt = bytes.size() - 8 * entry - 4;
+    ASSERT_EQ(std::string("\x08\0\0\0", 4), bytes.substr(countAt, 4));
+    bytes[countAt] = 9;
+    bytes += bytes.substr(bytes.size() - entry);
+    WriteFile("plant/p.qnp", bytes);
+    ASSERT_NE(nullptr, Open(Standard(L"second")));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    ASSERT_TRUE(PumpUntil([&] { return ItemText(Engine(), 1) == "1.25 Q0"; }, 10000)) << ItemText(Engine(), 1);
+}
+
 TEST_F(Page, WithoutConnectionThePictureComesAndReadsAnswerNotConnected)
 {
     std::string cfg = ocxtest::FreshTempFile("qniectrl_hxdapi_down.cfg");
