@@ -434,3 +434,82 @@ TEST(XyPlotWindow, DialogRoundThroughTheEngine)
 }
 
 } // namespace
+
+namespace
+{
+
+HCURSOR ClassPointer(HWND hWnd)
+{
+    return reinterpret_cast<HCURSOR>(::GetClassLongPtrA(hWnd, GCLP_HCURSOR));
+}
+
+void Mouse(HWND hWnd, UINT msg, int x, int y, WPARAM keys = 0)
+{
+    ::SendMessageA(hWnd, msg, keys, MAKELPARAM(x, y));
+}
+
+TEST(XyPlotWindow, CursorWithTheMouse)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400)); // plot 25..575 x 43..364
+    HWND chart = engine.Chart();
+    // Without data the mouse does nothing (but the event still goes out).
+    Mouse(chart, WM_MOUSEMOVE, 25, 200);
+    EXPECT_EQ(1u, engine.m_events.size());
+    ASSERT_EQ(1, SetSeries(engine, {Ramp(11, 0, 1), Ramp(11, 0, 1)}));
+
+    const HCURSOR sizewe = ::LoadCursor(nullptr, IDC_SIZEWE), arrow = ::LoadCursor(nullptr, IDC_ARROW);
+    Mouse(chart, WM_MOUSEMOVE, 26, 200);
+    EXPECT_EQ(sizewe, ClassPointer(chart)); // an edge zone with a cursor free
+    Mouse(chart, WM_MOUSEMOVE, 300, 200);
+    EXPECT_EQ(arrow, ClassPointer(chart));
+
+    // Pulled out of the left edge: the mouse is captured while it is dragged.
+    Mouse(chart, WM_LBUTTONDOWN, 25, 200, MK_LBUTTON);
+    EXPECT_EQ(chart, ::GetCapture());
+    Mouse(chart, WM_MOUSEMOVE, 250, 200, MK_LBUTTON);
+    Mouse(chart, WM_LBUTTONUP, 250, 200);
+    EXPECT_EQ(nullptr, ::GetCapture());
+    CTestBitmap bmp(600, 400);
+    bmp.PaintWindow(chart);
+    bmp.SavePng("xyplot_window_cursor.png");
+    // The cursor landed on the sample at x = 250 (value 4, the axis runs
+    // from -0.5 to 10.5): its guide down to the axis.
+    EXPECT_EQ(RGB(0, 0, 0), bmp.Pixel(250, 360));
+    Mouse(chart, WM_MOUSEMOVE, 250, 200);
+    EXPECT_EQ(sizewe, ClassPointer(chart)); // over a placed cursor
+
+    // Grabbed again and released outside the window: it is free again.
+    Mouse(chart, WM_LBUTTONDOWN, 249, 200, MK_LBUTTON);
+    Mouse(chart, WM_MOUSEMOVE, 700, 200, MK_LBUTTON);
+    Mouse(chart, WM_LBUTTONUP, 700, 200);
+    CTestBitmap after(600, 400);
+    after.PaintWindow(chart);
+    EXPECT_NE(RGB(0, 0, 0), after.Pixel(250, 360));
+
+    // A lost capture drops the dragged cursor where it was last.
+    Mouse(chart, WM_LBUTTONDOWN, 575, 200, MK_LBUTTON);
+    Mouse(chart, WM_MOUSEMOVE, 340, 200, MK_LBUTTON);
+    ::ReleaseCapture();
+    CTestBitmap dropped(600, 400);
+    dropped.PaintWindow(chart);
+    EXPECT_EQ(RGB(0, 0, 0), dropped.Pixel(350, 360)); // the sample at x = 350 (value 6)
+}
+
+TEST(XyPlotWindow, SoakLoadWindowFree)
+{
+    // The frame's load/free cycle for this plug-in: the class goes with the
+    // library, and nothing of it stays behind.
+    for (int i = 0; i < 50; ++i)
+    {
+        CTestEngine engine;
+        ASSERT_TRUE(engine.Open(kPlugin, kClass, 300, 200)) << i;
+        ASSERT_EQ(1, SetSeries(engine, {{1, 2, 3}, {4, 5, 6}})) << i;
+        CTestBitmap bmp(300, 200);
+        bmp.PaintWindow(engine.Chart());
+    }
+    WNDCLASSA wc;
+    EXPECT_FALSE(::GetClassInfoA(nullptr, kClass, &wc));
+}
+
+} // namespace
