@@ -49,7 +49,8 @@ struct CPicItem
     std::string config;            // Plugin: the configuration bytes handed to it
     int plugin = -1;               // PlugCall: index of the Plugin item
     int iface = 0;                 // PlugCall: interface id
-    std::vector<std::string> args; // PlugCall: text arguments
+    std::vector<std::string> args; // PlugCall: arguments, texts unless typed (i:, u:, d:, f:)
+    bool onload = false;           // PlugCall: also called once the picture's plug-ins are loaded
 };
 
 struct CPicture
