@@ -318,6 +318,68 @@ TEST(XyPlotWindow, ConfigurationCommands)
     bmp.SavePng("xyplot_loaded_config.png");
 }
 
+TEST(XyPlotWindow, LoadConfigReadsAtMostTheCapacity)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
+    // A length beyond the capacity: only the capacity's bytes are read.
+    char bytes[] = "ABC\tDEF\tGHI\t";
+    PlugBuffer buf = {4, 100, 0, bytes};
+    EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, &buf).result);
+    EXPECT_EQ(0u, SavedText(engine).find("ABC\tAuto\tAuto\t"));
+    // A length with no data: nothing read, nothing changed.
+    PlugBuffer none = {0, 10, 0, nullptr};
+    EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, &none).result);
+    EXPECT_EQ(0u, SavedText(engine).find("ABC\t"));
+    EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, nullptr).result);
+    int size = -1;
+    engine.ConfigSize(&size);
+    EXPECT_EQ(static_cast<int>(SavedText(engine).size()), size);
+}
+
+// Curve pixels in the left third of the plot, upper and lower half.
+std::pair<int, int> LeftEnd(CTestEngine& engine, COLORREF colour, const char* png)
+{
+    CTestBitmap bmp(600, 400);
+    bmp.PaintWindow(engine.Chart());
+    bmp.SavePng(png);
+    return {bmp.Count({26, 44, 200, 200}, colour), bmp.Count({26, 200, 200, 363}, colour)};
+}
+
+TEST(XyPlotWindow, TimeAxisSwitch)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
+    const COLORREF red = RGB(255, 0, 0);
+    // Descending X, numeric: sorted, so the left end holds y = 3 (high).
+    ASSERT_EQ(1, SetSeries(engine, {{3000, 2000, 1000}, {1, 2, 3}}, "X", red));
+    auto numeric = LeftEnd(engine, red, "xyplot_numeric_descending.png");
+    EXPECT_GT(numeric.first, numeric.second);
+    // The same stamps as a time axis: kept in order on a reversed axis, so
+    // the left end holds y = 1 (low).
+    const int32_t stamps[] = {3000, 2000, 1000};
+    const float ys[] = {1, 2, 3};
+    CXyCall(0, 2).Int(2, 2).Send(engine);
+    CXyCall(1, 7)
+        .Int(2, 0)
+        .Ptr(3, "时间")
+        .UInt(4, 0)
+        .Int(5, 0)
+        .Ptr(6, stamps, PT_PTR | PT_FLOAT)
+        .Int(7, 3)
+        .Send(engine);
+    CXyCall(1, 7).Int(2, 1).Ptr(3, "y").UInt(4, red).Int(5, 0).Ptr(6, ys, PT_PTR | PT_FLOAT).Int(7, 3).Send(engine);
+    CXyCall end(2, 1);
+    end.Send(engine);
+    ASSERT_EQ(1, end.Ret().value.i32);
+    auto time = LeftEnd(engine, red, "xyplot_time_descending.png");
+    EXPECT_LT(time.first, time.second);
+    // Renamed by a new xy_setdata for group 0: numeric again.
+    ASSERT_EQ(1, SetSeries(engine, {{3000, 2000, 1000}, {1, 2, 3}}, "X", red));
+    auto again = LeftEnd(engine, red, "xyplot_numeric_again.png");
+    EXPECT_GT(again.first, again.second);
+}
+
 TEST(XyPlotWindow, EmptyPlotPicture)
 {
     CTestEngine engine;
