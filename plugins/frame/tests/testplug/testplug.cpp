@@ -234,8 +234,6 @@ int CWinTestPlug::AddTag(const char* name)
 
 int CWinTestPlug::OnCallInterface(PlugCall* call)
 {
-    if (!call)
-        return PLUG_NOINTERFACE;
     int result = 0;
     switch (call->id)
     {
@@ -282,7 +280,7 @@ void CheckTagList(const CString& tags)
 
 int CWinTestPlug::OnLoadConfig(PlugBuffer* buffer)
 {
-    if (!buffer || buffer->length < 0 || buffer->length > buffer->capacity || (buffer->length && !buffer->data))
+    if (buffer->length < 0 || buffer->length > buffer->capacity || (buffer->length && !buffer->data))
         return 1;
     CString tags(buffer->data, buffer->length);
     try
@@ -301,14 +299,13 @@ int CWinTestPlug::OnLoadConfig(PlugBuffer* buffer)
 
 int CWinTestPlug::OnGetConfigSize(int* size)
 {
-    if (size)
-        *size = m_tags.GetLength();
+    *size = m_tags.GetLength();
     return 0;
 }
 
 int CWinTestPlug::OnSaveConfig(PlugBuffer* buffer)
 {
-    if (!buffer || buffer->capacity < m_tags.GetLength() || (m_tags.GetLength() && !buffer->data))
+    if (buffer->capacity < m_tags.GetLength() || (m_tags.GetLength() && !buffer->data))
         return 1;
     memcpy(buffer->data, m_tags.GetString(), m_tags.GetLength());
     buffer->length = m_tags.GetLength();
