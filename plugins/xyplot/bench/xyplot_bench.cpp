@@ -17,6 +17,7 @@
 
 #include "plugcall.h"
 #include "runctrl.h"
+#include "testbitmap.h"
 
 namespace
 {
@@ -124,32 +125,6 @@ std::vector<std::vector<float>> Series(bool descending)
     return s;
 }
 
-struct CDib
-{
-    HDC dc = nullptr;
-    HBITMAP bmp = nullptr;
-    HGDIOBJ old = nullptr;
-    CDib(int w, int h)
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        dc = ::CreateCompatibleDC(nullptr);
-        bmp = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old = ::SelectObject(dc, bmp);
-    }
-    ~CDib()
-    {
-        ::SelectObject(dc, old);
-        ::DeleteObject(bmp);
-        ::DeleteDC(dc);
-    }
-};
-
 int Run()
 {
     HMODULE dll = ::LoadLibraryA(Beside("qn_xyplot.dll").c_str());
@@ -185,10 +160,10 @@ int Run()
            8u * 3600u * 4u, floor);
     printf("script round, X descending: %.3f ms (%.2fx ascending)\n", down, down / up);
 
-    CDib dib(W, H);
+    qntest::CTestBitmap dib(W, H);
     ScriptRound(plot, ascending);
     const double paint = TimeMs(11, [&] {
-        ::SendMessageA(plot, WM_PAINT, reinterpret_cast<WPARAM>(dib.dc), 0);
+        ::SendMessageA(plot, WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
         ::GdiFlush();
     });
     // The floor: the same points as seven raw Polylines in the plot's pixel
@@ -201,9 +176,9 @@ int Run()
         for (int g = 0; g < 7; ++g)
         {
             HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(30 * g, 0, 0));
-            HGDIOBJ old = ::SelectObject(dib.dc, pen);
-            ::Polyline(dib.dc, lines[g].data(), 3600);
-            ::SelectObject(dib.dc, old);
+            HGDIOBJ old = ::SelectObject(dib.Dc(), pen);
+            ::Polyline(dib.Dc(), lines[g].data(), 3600);
+            ::SelectObject(dib.Dc(), old);
             ::DeleteObject(pen);
         }
         ::GdiFlush();
@@ -218,7 +193,7 @@ int Run()
     g_events = 0;
     const double move = TimeMs(11, [&] {
         ::SendMessageA(plot, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 500));
-        ::SendMessageA(plot, WM_PAINT, reinterpret_cast<WPARAM>(dib.dc), 0);
+        ::SendMessageA(plot, WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
         ::GdiFlush();
         x += 37;
     });
