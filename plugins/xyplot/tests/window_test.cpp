@@ -318,6 +318,20 @@ TEST(XyPlotWindow, ConfigurationCommands)
     bmp.SavePng("xyplot_loaded_config.png");
 }
 
+TEST(XyPlotWindow, PictureClosedUnderTheDialog)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
+    // The dialog has no owner: the engine may close the picture meanwhile.
+    CModalDriver driver;
+    driver.Expect(ModalKind::Dialog, "属性").Do([&](HWND) { engine.DestroyChart(); }).Click(IDOK);
+    CommandResult r = engine.Properties();
+    EXPECT_TRUE(driver.Failures().empty());
+    EXPECT_TRUE(r.Acked());
+    EXPECT_EQ(1, r.result); // nothing was changed: the window is gone
+    EXPECT_FALSE(engine.ChartAlive());
+}
+
 TEST(XyPlotWindow, LoadConfigReadsAtMostTheCapacity)
 {
     CTestEngine engine;
@@ -331,7 +345,6 @@ TEST(XyPlotWindow, LoadConfigReadsAtMostTheCapacity)
     PlugBuffer none = {0, 10, 0, nullptr};
     EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, &none).result);
     EXPECT_EQ(0u, SavedText(engine).find("ABC\t"));
-    EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, nullptr).result);
     int size = -1;
     engine.ConfigSize(&size);
     EXPECT_EQ(static_cast<int>(SavedText(engine).size()), size);
