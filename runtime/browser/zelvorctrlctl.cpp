@@ -241,7 +241,7 @@ STDMETHODIMP CZelvorctrlCtrl::XObjSafe::GetInterfaceSafetyOptions(REFIID riid, D
     METHOD_PROLOGUE(CZelvorctrlCtrl, ObjSafe)
     if (!pdwSupportedOptions || !pdwEnabledOptions)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         IUnknown* unk = nullptr;
         HRESULT hr = static_cast<HRESULT>(pThis->ExternalQueryInterface(&riid, reinterpret_cast<void**>(&unk)));
@@ -251,14 +251,17 @@ STDMETHODIMP CZelvorctrlCtrl::XObjSafe::GetInterfaceSafetyOptions(REFIID riid, D
         *pdwEnabledOptions = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
         return hr;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP CZelvorctrlCtrl::XObjSafe::SetInterfaceSafetyOptions(REFIID riid, DWORD dwOptionSetMask,
                                                                   DWORD dwEnabledOptions)
 {
     METHOD_PROLOGUE(CZelvorctrlCtrl, ObjSafe)
-    AFX_COM_TRY
+    try
     {
         IUnknown* unk = nullptr;
         if (FAILED(pThis->ExternalQueryInterface(&riid, reinterpret_cast<void**>(&unk))) || !unk)
@@ -269,5 +272,8 @@ STDMETHODIMP CZelvorctrlCtrl::XObjSafe::SetInterfaceSafetyOptions(REFIID riid, D
             return E_FAIL;
         return S_OK;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }

@@ -144,6 +144,18 @@ void CLoopServer::CutShort(const std::string& path)
     m_cut.insert(path);
 }
 
+void CLoopServer::NoCut(const std::string& path)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_cut.erase(path);
+}
+
+void CLoopServer::ClearLog()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_log.clear();
+}
+
 int CLoopServer::Waiting() const
 {
     std::lock_guard<std::mutex> g(m_lock);

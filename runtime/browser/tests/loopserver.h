@@ -36,6 +36,8 @@ class CLoopServer
     void Release(const std::string& path);
     // A response to this path sends its headers and half its body, then closes.
     void CutShort(const std::string& path);
+    void NoCut(const std::string& path);
+    void ClearLog();
     // How many responses wait now.
     int Waiting() const;
     // The request paths as sent (still encoded), in arrival order.

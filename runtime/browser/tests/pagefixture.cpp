@@ -8,6 +8,32 @@
 
 using namespace oletest;
 
+namespace
+{
+// A folder and everything in it: each test serves a folder of its own making.
+void RemoveTree(const std::wstring& dir)
+{
+    WIN32_FIND_DATAW fd;
+    HANDLE h = ::FindFirstFileW((dir + L"\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring path = dir + L"\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                ::DeleteFileW(path.c_str());
+        } while (::FindNextFileW(h, &fd));
+        ::FindClose(h);
+    }
+    ::RemoveDirectoryW(dir.c_str());
+}
+} // namespace
+
 void PageTest::SetUp()
 {
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
@@ -16,6 +42,7 @@ void PageTest::SetUp()
     wchar_t tmp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, tmp);
     m_root = std::wstring(tmp) + L"qniectrl_www_" + Wide(name.c_str());
+    RemoveTree(m_root);
     ::CreateDirectoryW(m_root.c_str(), nullptr);
     m_journal = ocxtest::FreshTempFile(("qniectrl_journal_" + name + ".txt").c_str());
     ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", m_journal.c_str());

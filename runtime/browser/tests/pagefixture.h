@@ -28,8 +28,15 @@ class PageTest : public ::testing::Test
     // The control's window and its main engine window.
     HWND ControlWindow();
     HWND Engine();
+  public:
     // Journal lines holding `what`.
     std::vector<std::string> JournalLines(const char* what);
+    std::vector<std::string> JournalLinesOf(const std::string& what)
+    {
+        return JournalLines(what.c_str());
+    }
+
+  protected:
     bool WaitForJournal(const char* what, size_t count = 1, DWORD ms = 10000);
     bool WaitForRequests(size_t count, DWORD ms = 10000);
     // What the engine's item shows ("1.25 Q0" for a value field).

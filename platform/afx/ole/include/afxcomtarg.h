@@ -97,13 +97,9 @@ struct AFX_INTERFACEMAP
 
 // The catch-all boundary of a COM method: an exception of ours never
 // reaches the caller's frames (it could not unwind through them).
-HRESULT AfxComBoundaryResult() noexcept; // deletes a CException* in flight; E_UNEXPECTED (E_OUTOFMEMORY for memory)
-#define AFX_COM_TRY try
-#define AFX_COM_CATCH                                                                                                  \
-    catch (...)                                                                                                        \
-    {                                                                                                                  \
-        return AfxComBoundaryResult();                                                                                 \
-    }
+// Called inside catch (...): deletes a CException* in flight and answers
+// E_OUTOFMEMORY for a memory exception, E_UNEXPECTED otherwise.
+HRESULT AfxComBoundaryResult() noexcept;
 
 // Dispatch maps: one entry per property or method of a dispatch interface.
 // The thunks convert between VARIANTs and the members' own types.

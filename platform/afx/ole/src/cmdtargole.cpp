@@ -164,7 +164,7 @@ void CCmdTarget::OnFinalRelease()
 
 STDMETHODIMP_(ULONG) CCmdTarget::XInnerUnknown::AddRef()
 {
-    AFX_COM_TRY
+    try
     {
         return m_pThis->InternalAddRef();
     }
@@ -177,7 +177,7 @@ STDMETHODIMP_(ULONG) CCmdTarget::XInnerUnknown::AddRef()
 
 STDMETHODIMP_(ULONG) CCmdTarget::XInnerUnknown::Release()
 {
-    AFX_COM_TRY
+    try
     {
         return m_pThis->InternalRelease();
     }
@@ -190,11 +190,14 @@ STDMETHODIMP_(ULONG) CCmdTarget::XInnerUnknown::Release()
 
 STDMETHODIMP CCmdTarget::XInnerUnknown::QueryInterface(REFIID iid, LPVOID* ppvObj)
 {
-    AFX_COM_TRY
+    try
     {
         return static_cast<HRESULT>(m_pThis->InternalQueryInterface(&iid, ppvObj));
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 // IDispatch
@@ -218,10 +221,16 @@ STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::Release()
     return m_pThis->ExternalRelease();
 }
 
-STDMETHODIMP CCmdTarget::XDispatch::QueryInterface(REFIID iid, LPVOID* ppvObj){
-    AFX_COM_TRY{return static_cast<HRESULT>(m_pThis->ExternalQueryInterface(&iid, ppvObj));
-}
-AFX_COM_CATCH
+STDMETHODIMP CCmdTarget::XDispatch::QueryInterface(REFIID iid, LPVOID* ppvObj)
+{
+    try
+    {
+        return static_cast<HRESULT>(m_pThis->ExternalQueryInterface(&iid, ppvObj));
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfoCount(UINT* pctinfo)
@@ -229,14 +238,17 @@ STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfoCount(UINT* pctinfo)
     if (!pctinfo)
         return E_POINTER;
     ITypeInfo* info = nullptr;
-    AFX_COM_TRY
+    try
     {
         *pctinfo = SUCCEEDED(m_pThis->GetDispatchTypeInfo(LOCALE_USER_DEFAULT, &info)) && info ? 1 : 0;
         if (info)
             info->Release();
         return S_OK;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo)
@@ -246,11 +258,14 @@ STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInf
     *ppTInfo = nullptr;
     if (iTInfo != 0)
         return DISP_E_BADINDEX;
-    AFX_COM_TRY
+    try
     {
         return m_pThis->GetDispatchTypeInfo(lcid, ppTInfo);
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP CCmdTarget::XDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId)
@@ -259,7 +274,7 @@ STDMETHODIMP CCmdTarget::XDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNam
         return DISP_E_UNKNOWNINTERFACE;
     if (!rgszNames || !rgDispId || cNames == 0)
         return E_INVALIDARG;
-    AFX_COM_TRY
+    try
     {
         HRESULT hr = S_OK;
         for (UINT i = 0; i < cNames; ++i)
@@ -281,7 +296,10 @@ STDMETHODIMP CCmdTarget::XDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNam
             hr = DISP_E_UNKNOWNNAME;
         return hr;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP CCmdTarget::XDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
@@ -291,7 +309,7 @@ STDMETHODIMP CCmdTarget::XDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCI
         return DISP_E_UNKNOWNINTERFACE;
     if (!pDispParams)
         return E_INVALIDARG;
-    AFX_COM_TRY
+    try
     {
         const AFX_DISPMAP_ENTRY* e = m_pThis->FindDispEntry(dispIdMember);
         if (!e)
@@ -333,5 +351,8 @@ STDMETHODIMP CCmdTarget::XDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCI
             ::VariantClear(&result);
         return S_OK;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }

@@ -40,100 +40,184 @@ class CAsyncBindCallback : public IBindStatusCallback
         *ppv = nullptr;
         return E_NOINTERFACE;
     }
-    STDMETHODIMP OnStartBinding(DWORD, IBinding* pib) override{AFX_COM_TRY{if (!m_pOwner) return E_ABORT;
-    if (pib)
-        pib->AddRef();
-    if (m_pOwner->m_pBinding)
-        m_pOwner->m_pBinding->Release();
-    m_pOwner->m_pBinding = pib;
-    m_pOwner->OnStartBinding();
-    return S_OK;
-} AFX_COM_CATCH
-}
-STDMETHODIMP GetPriority(LONG* pnPriority) override
-{
-    if (!pnPriority)
-        return E_POINTER;
-    *pnPriority = THREAD_PRIORITY_NORMAL;
-    return S_OK;
-}
-STDMETHODIMP OnLowResource(DWORD) override
-{
-    return S_OK;
-}
-STDMETHODIMP OnProgress(ULONG ulProgress, ULONG ulProgressMax, ULONG ulStatusCode, LPCWSTR szStatusText) override{
-    AFX_COM_TRY{if (m_pOwner) m_pOwner->OnProgress(ulProgress, ulProgressMax, ulStatusCode, szStatusText);
-return S_OK;
-}
-AFX_COM_CATCH
-}
-STDMETHODIMP OnStopBinding(HRESULT hresult, LPCWSTR szError) override{AFX_COM_TRY{CAsyncMonikerFile* owner = m_pOwner;
-if (!owner)
-    return S_OK;
-if (owner->m_pBinding)
-{
-    owner->m_pBinding->Release();
-    owner->m_pBinding = nullptr;
-}
-// Some protocols (file:) end without a last-data notification:
-// a download that succeeded gets it before its end.
-if (SUCCEEDED(hresult) && !m_bLastSeen && owner->m_pStream)
-{
-    m_bLastSeen = true;
-    owner->OnDataAvailable(m_dwSize, BSCF_LASTDATANOTIFICATION);
-    owner = m_pOwner;
-    if (!owner)
-        return S_OK;
-}
-owner->OnStopBinding(hresult, szError);
-return S_OK;
-}
-AFX_COM_CATCH
-}
-STDMETHODIMP GetBindInfo(DWORD* grfBINDF, BINDINFO* pbindinfo) override
-{
-    if (!grfBINDF || !pbindinfo)
-        return E_POINTER;
-    AFX_COM_TRY
+    STDMETHODIMP OnStartBinding(DWORD, IBinding* pib) override
     {
-        *grfBINDF = m_pOwner ? m_pOwner->GetBindInfo() : (BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE | BINDF_PULLDATA);
-        ULONG cb = pbindinfo->cbSize;
-        memset(pbindinfo, 0, cb);
-        pbindinfo->cbSize = cb;
-        pbindinfo->dwBindVerb = BINDVERB_GET;
+        try
+        {
+            if (!m_pOwner)
+                return E_ABORT;
+            if (pib)
+                pib->AddRef();
+            if (m_pOwner->m_pBinding)
+                m_pOwner->m_pBinding->Release();
+            m_pOwner->m_pBinding = pib;
+            m_pOwner->OnStartBinding();
+            return S_OK;
+        }
+        catch (...)
+        {
+            return AfxComBoundaryResult();
+        }
+    }
+    STDMETHODIMP GetPriority(LONG* pnPriority) override
+    {
+        if (!pnPriority)
+            return E_POINTER;
+        *pnPriority = THREAD_PRIORITY_NORMAL;
         return S_OK;
     }
-    AFX_COM_CATCH
-}
-STDMETHODIMP OnDataAvailable(DWORD grfBSCF, DWORD dwSize, FORMATETC*,
-                             STGMEDIUM* pstgmed) override{AFX_COM_TRY{CAsyncMonikerFile* owner = m_pOwner;
-if (!owner)
-    return S_OK;
-if (!owner->m_pStream && pstgmed && pstgmed->tymed == TYMED_ISTREAM && pstgmed->pstm)
-{
-    owner->m_pStream = pstgmed->pstm;
-    owner->m_pStream->AddRef();
-}
-m_dwSize = dwSize;
-if (grfBSCF & BSCF_LASTDATANOTIFICATION)
-    m_bLastSeen = true;
-owner->OnDataAvailable(dwSize, grfBSCF);
-return S_OK;
-}
-AFX_COM_CATCH
-}
-STDMETHODIMP OnObjectAvailable(REFIID, IUnknown*) override
-{
-    return S_OK;
-}
+    STDMETHODIMP OnLowResource(DWORD) override
+    {
+        return S_OK;
+    }
+    STDMETHODIMP OnProgress(ULONG ulProgress, ULONG ulProgressMax, ULONG ulStatusCode, LPCWSTR szStatusText) override
+    {
+        if (ulStatusCode == BINDSTATUS_BEGINDOWNLOADDATA || ulStatusCode == BINDSTATUS_DOWNLOADINGDATA ||
+            ulStatusCode == BINDSTATUS_ENDDOWNLOADDATA)
+            m_ulProgressMax = ulProgressMax;
+        try
+        {
+            if (m_pOwner)
+                m_pOwner->OnProgress(ulProgress, ulProgressMax, ulStatusCode, szStatusText);
+            return S_OK;
+        }
+        catch (...)
+        {
+            return AfxComBoundaryResult();
+        }
+    }
+    STDMETHODIMP OnStopBinding(HRESULT hresult, LPCWSTR szError) override
+    {
+        try
+        {
+            CAsyncMonikerFile* owner = m_pOwner;
+            if (!owner || m_bStopped)
+                return S_OK;
+            m_bStopped = true;
+            if (owner->m_pBinding)
+            {
+                owner->m_pBinding->Release();
+                owner->m_pBinding = nullptr;
+            }
+            // Some protocols (file:) end without a last-data notification:
+            // a download that succeeded gets it before its end.
+            if (m_bFailed && SUCCEEDED(hresult))
+                hresult = INET_E_DOWNLOAD_FAILURE;
+            if (SUCCEEDED(hresult) && !m_bLastSeen && owner->m_pStream)
+            {
+                m_bLastSeen = true;
+                owner->OnDataAvailable(m_dwSize, BSCF_LASTDATANOTIFICATION);
+                owner = m_pOwner;
+                if (!owner)
+                    return S_OK;
+            }
+            owner->OnStopBinding(hresult, szError);
+            return S_OK;
+        }
+        catch (...)
+        {
+            return AfxComBoundaryResult();
+        }
+    }
+    STDMETHODIMP GetBindInfo(DWORD* grfBINDF, BINDINFO* pbindinfo) override
+    {
+        if (!grfBINDF || !pbindinfo)
+            return E_POINTER;
+        try
+        {
+            *grfBINDF = m_pOwner ? m_pOwner->GetBindInfo() : (BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE | BINDF_PULLDATA);
+            ULONG cb = pbindinfo->cbSize;
+            memset(pbindinfo, 0, cb);
+            pbindinfo->cbSize = cb;
+            pbindinfo->dwBindVerb = BINDVERB_GET;
+            return S_OK;
+        }
+        catch (...)
+        {
+            return AfxComBoundaryResult();
+        }
+    }
+    STDMETHODIMP OnDataAvailable(DWORD grfBSCF, DWORD dwSize, FORMATETC*, STGMEDIUM* pstgmed) override
+    {
+        try
+        {
+            CAsyncMonikerFile* owner = m_pOwner;
+            if (!owner)
+                return S_OK;
+            if (m_bFailed)
+                return S_OK;
+            // An HTTP error answer is no data: the binding is aborted and
+            // ends as a failure.
+            if ((grfBSCF & BSCF_FIRSTDATANOTIFICATION) && IsHttpError(owner->m_pBinding))
+                return Fail(owner);
+            if (!owner->m_pStream && pstgmed && pstgmed->tymed == TYMED_ISTREAM && pstgmed->pstm)
+            {
+                owner->m_pStream = pstgmed->pstm;
+                owner->m_pStream->AddRef();
+            }
+            m_dwSize = dwSize;
+            // A response that ends before its announced length is cut short,
+            // not complete: it ends as a failure and its last data is held back.
+            if ((grfBSCF & BSCF_LASTDATANOTIFICATION) && m_ulProgressMax && dwSize < m_ulProgressMax)
+                return Fail(owner);
+            if (grfBSCF & BSCF_LASTDATANOTIFICATION)
+                m_bLastSeen = true;
+            owner->OnDataAvailable(dwSize, grfBSCF);
+            return S_OK;
+        }
+        catch (...)
+        {
+            return AfxComBoundaryResult();
+        }
+    }
+    STDMETHODIMP OnObjectAvailable(REFIID, IUnknown*) override
+    {
+        return S_OK;
+    }
 
-private:
-virtual ~CAsyncBindCallback() = default;
-long m_nRef = 1;
-DWORD m_dwSize = 0;
-bool m_bLastSeen = false;
-}
-;
+  private:
+    virtual ~CAsyncBindCallback() = default;
+    // Ends the binding as a failure now, whether or not the moniker still
+    // reports its end after the abort.
+    HRESULT Fail(CAsyncMonikerFile* owner)
+    {
+        m_bFailed = true;
+        IBinding* b = owner->m_pBinding;
+        owner->m_pBinding = nullptr;
+        if (b)
+        {
+            b->Abort();
+            b->Release();
+        }
+        if (!m_bStopped && m_pOwner)
+        {
+            m_bStopped = true;
+            m_pOwner->OnStopBinding(INET_E_DOWNLOAD_FAILURE, nullptr);
+        }
+        return S_OK;
+    }
+    static bool IsHttpError(IBinding* binding)
+    {
+        IWinInetHttpInfo* info = nullptr;
+        if (!binding || FAILED(binding->QueryInterface(IID_IWinInetHttpInfo, reinterpret_cast<void**>(&info))) || !info)
+            return false;
+        char status[16] = {};
+        DWORD size = sizeof status - 1;
+        DWORD flags = 0;
+        bool error = false;
+        if (SUCCEEDED(info->QueryInfo(HTTP_QUERY_STATUS_CODE, status, &size, &flags, nullptr)))
+            error = atoi(status) >= 400;
+        info->Release();
+        return error;
+    }
+
+    long m_nRef = 1;
+    DWORD m_dwSize = 0;
+    bool m_bLastSeen = false;
+    bool m_bFailed = false;    // an HTTP error or a response cut short
+    bool m_bStopped = false;   // the owner has been told of the end
+    ULONG m_ulProgressMax = 0; // the length the response announced, 0 when unknown
+};
 
 CAsyncMonikerFile::CAsyncMonikerFile() = default;
 

@@ -89,7 +89,7 @@ STDMETHODIMP COleObjectFactory::XClassFactory::CreateInstance(LPUNKNOWN pUnkOute
     // An aggregate asks for the inner unknown and nothing else.
     if (pUnkOuter && riid != IID_IUnknown)
         return CLASS_E_NOAGGREGATION;
-    AFX_COM_TRY
+    try
     {
         CCmdTarget* obj = pThis->OnCreateObject();
         if (!obj)
@@ -105,7 +105,10 @@ STDMETHODIMP COleObjectFactory::XClassFactory::CreateInstance(LPUNKNOWN pUnkOute
         obj->InternalRelease();
         return hr;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleObjectFactory::XClassFactory::LockServer(BOOL fLock)

@@ -480,7 +480,7 @@ STDMETHODIMP_(ULONG) COleConnPt::AddRef()
 
 STDMETHODIMP_(ULONG) COleConnPt::Release()
 {
-    AFX_COM_TRY
+    try
     {
         return m_pOwner->ExternalRelease();
     }
@@ -527,7 +527,7 @@ STDMETHODIMP COleConnPt::Advise(IUnknown* pUnkSink, DWORD* pdwCookie)
     if (!pUnkSink || !pdwCookie)
         return E_POINTER;
     *pdwCookie = 0;
-    AFX_COM_TRY
+    try
     {
         // The sink must speak the interface (an event sink at least IDispatch).
         IUnknown* sink = nullptr;
@@ -539,18 +539,30 @@ STDMETHODIMP COleConnPt::Advise(IUnknown* pUnkSink, DWORD* pdwCookie)
         *pdwCookie = m_dwNextCookie++;
         return S_OK;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
-STDMETHODIMP COleConnPt::Unadvise(DWORD dwCookie){AFX_COM_TRY{
-    for (size_t i = 0; i < m_sinks.size(); ++i) if (m_sinks[i].dwCookie == dwCookie){IUnknown* unk = m_sinks[i].pUnk;
-m_sinks.erase(m_sinks.begin() + static_cast<ptrdiff_t>(i));
-unk->Release();
-return S_OK;
-}
-return CONNECT_E_NOCONNECTION;
-}
-AFX_COM_CATCH
+STDMETHODIMP COleConnPt::Unadvise(DWORD dwCookie)
+{
+    try
+    {
+        for (size_t i = 0; i < m_sinks.size(); ++i)
+            if (m_sinks[i].dwCookie == dwCookie)
+            {
+                IUnknown* unk = m_sinks[i].pUnk;
+                m_sinks.erase(m_sinks.begin() + static_cast<ptrdiff_t>(i));
+                unk->Release();
+                return S_OK;
+            }
+        return CONNECT_E_NOCONNECTION;
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleConnPt::EnumConnections(IEnumConnections** ppEnum)

@@ -13,12 +13,19 @@ IMPLEMENT_PART_UNKNOWN(COleControl, SpecifyPropertyPages)
 
 // IOleObject
 
-STDMETHODIMP COleControl::XOleObject::SetClientSite(LPOLECLIENTSITE pClientSite){
-    METHOD_PROLOGUE(COleControl, OleObject) AFX_COM_TRY{pThis->SetClientSite(pClientSite);
-pThis->OnSetClientSite();
-return S_OK;
-}
-AFX_COM_CATCH
+STDMETHODIMP COleControl::XOleObject::SetClientSite(LPOLECLIENTSITE pClientSite)
+{
+    METHOD_PROLOGUE(COleControl, OleObject)
+    try
+    {
+        pThis->SetClientSite(pClientSite);
+        pThis->OnSetClientSite();
+        return S_OK;
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XOleObject::GetClientSite(LPOLECLIENTSITE* ppClientSite)
@@ -37,10 +44,17 @@ STDMETHODIMP COleControl::XOleObject::SetHostNames(LPCOLESTR, LPCOLESTR)
     return S_OK;
 }
 
-STDMETHODIMP COleControl::XOleObject::Close(DWORD){METHOD_PROLOGUE(COleControl, OleObject)
-                                                       AFX_COM_TRY{return pThis->OnClose();
-}
-AFX_COM_CATCH
+STDMETHODIMP COleControl::XOleObject::Close(DWORD)
+{
+    METHOD_PROLOGUE(COleControl, OleObject)
+    try
+    {
+        return pThis->OnClose();
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XOleObject::SetMoniker(DWORD, LPMONIKER)
@@ -56,11 +70,14 @@ STDMETHODIMP COleControl::XOleObject::GetMoniker(DWORD dwAssign, DWORD dwWhichMo
     *ppmk = nullptr;
     if (!pThis->m_pClientSite)
         return E_UNEXPECTED;
-    AFX_COM_TRY
+    try
     {
         return pThis->m_pClientSite->GetMoniker(dwAssign, dwWhichMoniker, ppmk);
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XOleObject::InitFromData(LPDATAOBJECT, BOOL, DWORD)
@@ -76,31 +93,49 @@ STDMETHODIMP COleControl::XOleObject::GetClipboardData(DWORD, LPDATAOBJECT* ppDa
 }
 
 STDMETHODIMP COleControl::XOleObject::DoVerb(LONG iVerb, LPMSG lpmsg, LPOLECLIENTSITE, LONG, HWND hwndParent,
-                                             LPCRECT lprcPosRect){METHOD_PROLOGUE(COleControl, OleObject) AFX_COM_TRY{
-    switch (iVerb){case OLEIVERB_PRIMARY : case OLEIVERB_SHOW : case
-                   OLEIVERB_UIACTIVATE : return pThis->OnActivateInPlace(TRUE, lpmsg);
-case OLEIVERB_INPLACEACTIVATE:
-return pThis->OnActivateInPlace(FALSE, lpmsg);
-case OLEIVERB_HIDE:
-pThis->OnUIDeactivate();
-if (pThis->m_hWnd)
-    pThis->ShowWindow(SW_HIDE);
-return S_OK;
-case OLEIVERB_PROPERTIES:
-return pThis->OnProperties(lpmsg, hwndParent, lprcPosRect) ? S_OK : E_FAIL;
-default:
-return iVerb < 0 ? E_NOTIMPL : OLEOBJ_S_INVALIDVERB;
-}
-}
-AFX_COM_CATCH
+                                             LPCRECT lprcPosRect)
+{
+    METHOD_PROLOGUE(COleControl, OleObject)
+    try
+    {
+        switch (iVerb)
+        {
+        case OLEIVERB_PRIMARY:
+        case OLEIVERB_SHOW:
+        case OLEIVERB_UIACTIVATE:
+            return pThis->OnActivateInPlace(TRUE, lpmsg);
+        case OLEIVERB_INPLACEACTIVATE:
+            return pThis->OnActivateInPlace(FALSE, lpmsg);
+        case OLEIVERB_HIDE:
+            pThis->OnUIDeactivate();
+            if (pThis->m_hWnd)
+                pThis->ShowWindow(SW_HIDE);
+            return S_OK;
+        case OLEIVERB_PROPERTIES:
+            return pThis->OnProperties(lpmsg, hwndParent, lprcPosRect) ? S_OK : E_FAIL;
+        default:
+            return iVerb < 0 ? E_NOTIMPL : OLEOBJ_S_INVALIDVERB;
+        }
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
-STDMETHODIMP COleControl::XOleObject::EnumVerbs(LPENUMOLEVERB* ppEnumOleVerb){METHOD_PROLOGUE(COleControl, OleObject)
-                                                                                  AFX_COM_TRY{CLSID clsid;
-pThis->GetClassID(&clsid);
-return ::OleRegEnumVerbs(clsid, ppEnumOleVerb);
-}
-AFX_COM_CATCH
+STDMETHODIMP COleControl::XOleObject::EnumVerbs(LPENUMOLEVERB* ppEnumOleVerb)
+{
+    METHOD_PROLOGUE(COleControl, OleObject)
+    try
+    {
+        CLSID clsid;
+        pThis->GetClassID(&clsid);
+        return ::OleRegEnumVerbs(clsid, ppEnumOleVerb);
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XOleObject::Update()
@@ -118,11 +153,14 @@ STDMETHODIMP COleControl::XOleObject::GetUserClassID(CLSID* pClsid)
     METHOD_PROLOGUE(COleControl, OleObject)
     if (!pClsid)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         return pThis->GetClassID(pClsid);
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XOleObject::GetUserType(DWORD dwFormOfType, LPOLESTR* pszUserType)
@@ -131,7 +169,7 @@ STDMETHODIMP COleControl::XOleObject::GetUserType(DWORD dwFormOfType, LPOLESTR* 
     if (!pszUserType)
         return E_POINTER;
     *pszUserType = nullptr;
-    AFX_COM_TRY
+    try
     {
         CLSID clsid;
         pThis->GetClassID(&clsid);
@@ -149,7 +187,10 @@ STDMETHODIMP COleControl::XOleObject::GetUserType(DWORD dwFormOfType, LPOLESTR* 
         (*pszUserType)[n] = 0;
         return S_OK;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XOleObject::SetExtent(DWORD dwDrawAspect, LPSIZEL psizel)
@@ -177,12 +218,19 @@ STDMETHODIMP COleControl::XOleObject::GetExtent(DWORD dwDrawAspect, LPSIZEL psiz
     return S_OK;
 }
 
-STDMETHODIMP COleControl::XOleObject::Advise(LPADVISESINK pAdvSink,
-                                             DWORD* pdwConnection){METHOD_PROLOGUE(COleControl, OleObject) AFX_COM_TRY{
-    if (!pThis->m_pOleAdviseHolder && FAILED(::CreateOleAdviseHolder(&pThis->m_pOleAdviseHolder))) return E_OUTOFMEMORY;
-return pThis->m_pOleAdviseHolder->Advise(pAdvSink, pdwConnection);
-}
-AFX_COM_CATCH
+STDMETHODIMP COleControl::XOleObject::Advise(LPADVISESINK pAdvSink, DWORD* pdwConnection)
+{
+    METHOD_PROLOGUE(COleControl, OleObject)
+    try
+    {
+        if (!pThis->m_pOleAdviseHolder && FAILED(::CreateOleAdviseHolder(&pThis->m_pOleAdviseHolder)))
+            return E_OUTOFMEMORY;
+        return pThis->m_pOleAdviseHolder->Advise(pAdvSink, pdwConnection);
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XOleObject::Unadvise(DWORD dwConnection)
@@ -209,12 +257,15 @@ STDMETHODIMP COleControl::XOleObject::GetMiscStatus(DWORD dwAspect, DWORD* pdwSt
     METHOD_PROLOGUE(COleControl, OleObject)
     if (!pdwStatus)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         *pdwStatus = dwAspect == DVASPECT_CONTENT ? pThis->GetMiscStatus() : 0;
         return S_OK;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XOleObject::SetColorScheme(LPLOGPALETTE)
@@ -238,16 +289,30 @@ STDMETHODIMP COleControl::XOleInPlaceObject::ContextSensitiveHelp(BOOL)
     return E_NOTIMPL;
 }
 
-STDMETHODIMP COleControl::XOleInPlaceObject::InPlaceDeactivate(){METHOD_PROLOGUE(COleControl, OleInPlaceObject)
-                                                                     AFX_COM_TRY{return pThis->OnInPlaceDeactivate();
-}
-AFX_COM_CATCH
+STDMETHODIMP COleControl::XOleInPlaceObject::InPlaceDeactivate()
+{
+    METHOD_PROLOGUE(COleControl, OleInPlaceObject)
+    try
+    {
+        return pThis->OnInPlaceDeactivate();
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
-STDMETHODIMP COleControl::XOleInPlaceObject::UIDeactivate(){METHOD_PROLOGUE(COleControl, OleInPlaceObject)
-                                                                AFX_COM_TRY{return pThis->OnUIDeactivate();
-}
-AFX_COM_CATCH
+STDMETHODIMP COleControl::XOleInPlaceObject::UIDeactivate()
+{
+    METHOD_PROLOGUE(COleControl, OleInPlaceObject)
+    try
+    {
+        return pThis->OnUIDeactivate();
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XOleInPlaceObject::SetObjectRects(LPCRECT lprcPosRect, LPCRECT lprcClipRect)
@@ -255,11 +320,14 @@ STDMETHODIMP COleControl::XOleInPlaceObject::SetObjectRects(LPCRECT lprcPosRect,
     METHOD_PROLOGUE(COleControl, OleInPlaceObject)
     if (!lprcPosRect)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         return pThis->OnSetObjectRects(lprcPosRect, lprcClipRect) ? S_OK : E_FAIL;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XOleInPlaceObject::ReactivateAndUndo()
@@ -348,7 +416,7 @@ STDMETHODIMP COleControl::XViewObject::Draw(DWORD dwDrawAspect, LONG, void*, DVT
         return DV_E_DVASPECT;
     if (!hdcDraw)
         return E_INVALIDARG;
-    AFX_COM_TRY
+    try
     {
         CRect bounds;
         if (lprcBounds)
@@ -367,7 +435,10 @@ STDMETHODIMP COleControl::XViewObject::Draw(DWORD dwDrawAspect, LONG, void*, DVT
         dc.Detach();
         return S_OK;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XViewObject::GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE** ppColorSet)
@@ -432,7 +503,7 @@ STDMETHODIMP COleControl::XProvideClassInfo::GetClassInfo(LPTYPEINFO* ppTypeInfo
     if (!ppTypeInfo)
         return E_POINTER;
     *ppTypeInfo = nullptr;
-    AFX_COM_TRY
+    try
     {
         ITypeLib* tl = nullptr;
         HRESULT hr = pThis->GetTypeLib(LOCALE_USER_DEFAULT, &tl);
@@ -444,7 +515,10 @@ STDMETHODIMP COleControl::XProvideClassInfo::GetClassInfo(LPTYPEINFO* ppTypeInfo
         tl->Release();
         return hr;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XProvideClassInfo::GetGUID(DWORD dwGuidKind, GUID* pGUID)
@@ -495,7 +569,7 @@ STDMETHODIMP COleControl::XSpecifyPropertyPages::GetPages(CAUUID* pPages)
     METHOD_PROLOGUE(COleControl, SpecifyPropertyPages)
     if (!pPages)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         ULONG count = 0;
         LPCLSID ids = pThis->GetPropPageIDs(count);
@@ -510,5 +584,8 @@ STDMETHODIMP COleControl::XSpecifyPropertyPages::GetPages(CAUUID* pPages)
         pPages->cElems = count;
         return S_OK;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }

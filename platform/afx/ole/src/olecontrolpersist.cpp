@@ -90,11 +90,14 @@ STDMETHODIMP COleControl::XPersistStreamInit::GetClassID(LPCLSID pClassID)
     METHOD_PROLOGUE(COleControl, PersistStreamInit)
     if (!pClassID)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         return pThis->GetClassID(pClassID);
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XPersistStreamInit::IsDirty()
@@ -108,11 +111,14 @@ STDMETHODIMP COleControl::XPersistStreamInit::Load(LPSTREAM pStm)
     METHOD_PROLOGUE(COleControl, PersistStreamInit)
     if (!pStm)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         return pThis->LoadFromStream(pStm);
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XPersistStreamInit::Save(LPSTREAM pStm, BOOL fClearDirty)
@@ -120,11 +126,14 @@ STDMETHODIMP COleControl::XPersistStreamInit::Save(LPSTREAM pStm, BOOL fClearDir
     METHOD_PROLOGUE(COleControl, PersistStreamInit)
     if (!pStm)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         return pThis->SaveToStream(pStm, fClearDirty);
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XPersistStreamInit::GetSizeMax(ULARGE_INTEGER* pcbSize)
@@ -132,7 +141,7 @@ STDMETHODIMP COleControl::XPersistStreamInit::GetSizeMax(ULARGE_INTEGER* pcbSize
     METHOD_PROLOGUE(COleControl, PersistStreamInit)
     if (!pcbSize)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         // The size of what a save writes now.
         IStream* stm = nullptr;
@@ -147,15 +156,25 @@ STDMETHODIMP COleControl::XPersistStreamInit::GetSizeMax(ULARGE_INTEGER* pcbSize
             *pcbSize = st.cbSize;
         return hr;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
-STDMETHODIMP COleControl::XPersistStreamInit::InitNew(){METHOD_PROLOGUE(COleControl, PersistStreamInit)
-                                                            AFX_COM_TRY{pThis->OnResetState();
-pThis->m_bInitialized = TRUE;
-return S_OK;
-}
-AFX_COM_CATCH
+STDMETHODIMP COleControl::XPersistStreamInit::InitNew()
+{
+    METHOD_PROLOGUE(COleControl, PersistStreamInit)
+    try
+    {
+        pThis->OnResetState();
+        pThis->m_bInitialized = TRUE;
+        return S_OK;
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 // IPersistPropertyBag
@@ -177,11 +196,14 @@ STDMETHODIMP COleControl::XPersistPropertyBag::Load(LPPROPERTYBAG pPropBag, LPER
     METHOD_PROLOGUE(COleControl, PersistPropertyBag)
     if (!pPropBag)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         return pThis->LoadFromBag(pPropBag, pErrorLog);
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COleControl::XPersistPropertyBag::Save(LPPROPERTYBAG pPropBag, BOOL fClearDirty, BOOL)
@@ -189,9 +211,12 @@ STDMETHODIMP COleControl::XPersistPropertyBag::Save(LPPROPERTYBAG pPropBag, BOOL
     METHOD_PROLOGUE(COleControl, PersistPropertyBag)
     if (!pPropBag)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         return pThis->SaveToBag(pPropBag, fClearDirty);
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }

@@ -72,28 +72,46 @@ STDMETHODIMP COlePropertyPage::XPropertyPage::SetPageSite(LPPROPERTYPAGESITE pPa
     return S_OK;
 }
 
-STDMETHODIMP COlePropertyPage::XPropertyPage::Activate(HWND hWndParent, LPCRECT pRect, BOOL){
-    METHOD_PROLOGUE(COlePropertyPage, PropertyPage) AFX_COM_TRY{if (pThis->m_hWnd) return S_OK;
-HWND h = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(pThis->m_idDlg), hWndParent, PageDlgProc, 0);
-if (!h)
-    return E_FAIL;
-::SetWindowLongPtrA(h, GWL_STYLE, (::GetWindowLongPtrA(h, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
-::SetParent(h, hWndParent);
-pThis->Attach(h);
-if (pRect)
-    ::MoveWindow(h, pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top, TRUE);
-return S_OK;
-}
-AFX_COM_CATCH
+STDMETHODIMP COlePropertyPage::XPropertyPage::Activate(HWND hWndParent, LPCRECT pRect, BOOL)
+{
+    METHOD_PROLOGUE(COlePropertyPage, PropertyPage)
+    try
+    {
+        if (pThis->m_hWnd)
+            return S_OK;
+        HWND h =
+            ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(pThis->m_idDlg), hWndParent, PageDlgProc, 0);
+        if (!h)
+            return E_FAIL;
+        ::SetWindowLongPtrA(h, GWL_STYLE, (::GetWindowLongPtrA(h, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+        ::SetParent(h, hWndParent);
+        pThis->Attach(h);
+        if (pRect)
+            ::MoveWindow(h, pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top, TRUE);
+        return S_OK;
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
-STDMETHODIMP COlePropertyPage::XPropertyPage::Deactivate(){METHOD_PROLOGUE(COlePropertyPage, PropertyPage)
-                                                               AFX_COM_TRY{if (pThis->m_hWnd){HWND h = pThis->Detach();
-::DestroyWindow(h);
-}
-return S_OK;
-}
-AFX_COM_CATCH
+STDMETHODIMP COlePropertyPage::XPropertyPage::Deactivate()
+{
+    METHOD_PROLOGUE(COlePropertyPage, PropertyPage)
+    try
+    {
+        if (pThis->m_hWnd)
+        {
+            HWND h = pThis->Detach();
+            ::DestroyWindow(h);
+        }
+        return S_OK;
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COlePropertyPage::XPropertyPage::GetPageInfo(LPPROPPAGEINFO pPageInfo)
@@ -101,7 +119,7 @@ STDMETHODIMP COlePropertyPage::XPropertyPage::GetPageInfo(LPPROPPAGEINFO pPageIn
     METHOD_PROLOGUE(COlePropertyPage, PropertyPage)
     if (!pPageInfo)
         return E_POINTER;
-    AFX_COM_TRY
+    try
     {
         HINSTANCE inst = AfxGetResourceHandle();
         WCHAR title[256];
@@ -129,20 +147,30 @@ STDMETHODIMP COlePropertyPage::XPropertyPage::GetPageInfo(LPPROPPAGEINFO pPageIn
         pPageInfo->dwHelpContext = 0;
         return S_OK;
     }
-    AFX_COM_CATCH
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
-STDMETHODIMP COlePropertyPage::XPropertyPage::SetObjects(ULONG cObjects, LPUNKNOWN* ppUnk){
-    METHOD_PROLOGUE(COlePropertyPage, PropertyPage) AFX_COM_TRY{pThis->ReleaseObjects();
-for (ULONG i = 0; i < cObjects && ppUnk; ++i)
+STDMETHODIMP COlePropertyPage::XPropertyPage::SetObjects(ULONG cObjects, LPUNKNOWN* ppUnk)
 {
-    LPDISPATCH d = nullptr;
-    if (ppUnk[i] && SUCCEEDED(ppUnk[i]->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d))) && d)
-        pThis->m_objects.push_back(d);
-}
-return S_OK;
-}
-AFX_COM_CATCH
+    METHOD_PROLOGUE(COlePropertyPage, PropertyPage)
+    try
+    {
+        pThis->ReleaseObjects();
+        for (ULONG i = 0; i < cObjects && ppUnk; ++i)
+        {
+            LPDISPATCH d = nullptr;
+            if (ppUnk[i] && SUCCEEDED(ppUnk[i]->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d))) && d)
+                pThis->m_objects.push_back(d);
+        }
+        return S_OK;
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COlePropertyPage::XPropertyPage::Show(UINT nCmdShow)

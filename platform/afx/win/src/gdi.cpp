@@ -49,6 +49,9 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
     case OBJ_BITMAP:
         p = new CBitmap;
         break;
+    case OBJ_PAL:
+        p = new CPalette;
+        break;
     default:
         p = new CGdiObject;
     }
