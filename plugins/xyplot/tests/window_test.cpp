@@ -318,6 +318,34 @@ TEST(XyPlotWindow, ConfigurationCommands)
     bmp.SavePng("xyplot_loaded_config.png");
 }
 
+TEST(XyPlotWindow, BackgroundFromTheColourDialog)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
+    // The swatch starts with the stored background and takes the chosen one.
+    CModalDriver driver;
+    COLORREF swatch = 0;
+    driver.Expect(ModalKind::Dialog, "属性").Click(8002);
+    driver.Expect(ModalKind::ColorDialog).SetColor(RGB(10, 20, 30)).Click(IDOK);
+    driver.Expect(ModalKind::Dialog, "属性")
+        .Do([&](HWND dlg) {
+            HWND item = ::GetDlgItem(dlg, 8001);
+            RECT rc;
+            ::GetClientRect(item, &rc);
+            CTestBitmap bmp(rc.right, rc.bottom);
+            ::SendMessageA(item, WM_PAINT, reinterpret_cast<WPARAM>(bmp.Dc()), 0);
+            swatch = bmp.Pixel(rc.right / 2, rc.bottom / 2);
+        })
+        .Click(IDOK);
+    EXPECT_EQ(0, engine.Properties().result);
+    EXPECT_TRUE(driver.Failures().empty());
+    EXPECT_EQ(RGB(10, 20, 30), swatch);
+    EXPECT_NE(std::string::npos, SavedText(engine).find("\t1971210\t"));
+    CTestBitmap bmp(600, 400);
+    bmp.PaintWindow(engine.Chart());
+    EXPECT_EQ(RGB(10, 20, 30), bmp.Pixel(300, 200));
+}
+
 TEST(XyPlotWindow, PictureClosedUnderTheDialog)
 {
     CTestEngine engine;
