@@ -27,23 +27,9 @@ std::string ItemText(HWND engine, int item)
     return buf;
 }
 
-BOOL CALLBACK CollectPopup(HWND hwnd, LPARAM lParam)
-{
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    char cls[32] = {};
-    ::GetClassNameA(hwnd, cls, sizeof cls);
-    if (pid == ::GetCurrentProcessId() && strcmp(cls, "QNRUNCTRLV5") == 0)
-        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
-    return TRUE;
-}
-
-// Every top-level engine window of this process: the pop-ups.
 std::vector<HWND> Popups()
 {
-    std::vector<HWND> out;
-    ::EnumWindows(&CollectPopup, reinterpret_cast<LPARAM>(&out));
-    return out;
+    return QnrunTest::OwnTopWindows("QNRUNCTRLV5");
 }
 
 // The pop-ups whose picture shows `title` as its first item.

@@ -1,7 +1,7 @@
 // The grid control on a subclass that records what the grid asks of it.
 #include "winlist.h"
 
-#include "pngwrite.h"
+#include "dibbits.h"
 
 #include <gtest/gtest.h>
 
@@ -46,44 +46,19 @@ class CRecordingList : public CWinList
     std::string m_log;
 };
 
-// A memory bitmap to draw into, pixels readable as 0x00RRGGBB.
-class CBits
+// A memory bitmap the grid draws into.
+class CBits : public qntest::CDibBits
 {
   public:
-    CBits(int w, int h) : m_w(w), m_h(h)
+    CBits(int w, int h) : CDibBits(w, h)
     {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        m_dc.Attach(::CreateCompatibleDC(nullptr));
-        m_bmp = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        m_old = ::SelectObject(m_dc, m_bmp);
+        m_dc.Attach(Dc());
     }
     ~CBits()
     {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteObject(m_bmp);
-    }
-    uint32_t At(int x, int y) const
-    {
-        ::GdiFlush();
-        return m_bits[y * m_w + x] & 0xFFFFFF;
-    }
-    void Save(const std::string& name) const
-    {
-        ::GdiFlush();
-        qntest::SavePng(name, m_bits, m_w, m_h);
+        m_dc.Detach();
     }
     CDC m_dc;
-
-  private:
-    int m_w, m_h;
-    HBITMAP m_bmp = nullptr;
-    HGDIOBJ m_old = nullptr;
-    uint32_t* m_bits = nullptr;
 };
 
 LPARAM At(int x, int y)
