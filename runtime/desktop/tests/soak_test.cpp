@@ -108,10 +108,11 @@ TEST_F(Soak, PictureChangesAndPopupCyclesGiveBackGdiObjectsAndMemory)
         ASSERT_TRUE(PumpUntil([&] { return Popups().empty(); })) << i;
         if (i + 1 == kSettle)
         {
-            // Memory first: counting the GDI objects grows Wine's own tables.
+            // The first count grows Wine's own tables for good: memory is
+            // measured after it here and before the second one at the end.
+            slotsAfterSettle = FreeGdiSlots();
             bytesAfterSettle = HeapBytesInUse();
             pagefileAfterSettle = PagefileBytes();
-            slotsAfterSettle = FreeGdiSlots();
         }
     }
     const size_t bytes = HeapBytesInUse(), pagefile = PagefileBytes();

@@ -400,7 +400,10 @@ TEST_F(Soe, RecordsInjectedWhileTheWindowAndTheEngineTakeThemArriveExactlyOnce)
             std::vector<t_soeevent> burst;
             for (int i = 0; i < kPerBurst; ++i)
                 burst.push_back(Rec(1000 + b, static_cast<uint32_t>(1 + b * kPerBurst + i)));
-            inject(burst.data(), kPerBurst);
+            // Until the client has subscribed, a burst reaches nobody and
+            // is offered again.
+            while (inject(burst.data(), kPerBurst) == 0)
+                ::Sleep(5);
             ::Sleep(1);
         }
         done = true;
@@ -426,7 +429,8 @@ TEST_F(Soe, RecordsInjectedWhileTheWindowAndTheEngineTakeThemArriveExactlyOnce)
         },
         20000);
     source.join();
-    ASSERT_TRUE(complete);
+    ASSERT_TRUE(complete) << popped.size() << " popped, " << soe->m_list.m_rows.size() << " in the table, "
+                          << View().m_hxdApi.GetSoeQueue().GetCount() << " queued";
     std::multiset<uint32_t> seen = popped;
     for (const t_soerow& row : soe->m_list.m_rows)
         seen.insert(row.event.autokey);
