@@ -39,6 +39,15 @@ class CRecordingList : public CWinList
     {
         m_log += "first " + std::to_string(row) + ";";
     }
+    void OnCellHover(int x, int y, int row, int column, BOOL entering) override
+    {
+        m_log += "hover " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(row) + "," +
+                 std::to_string(column) + " " + std::to_string(entering) + ";";
+    }
+    void OnCellMouseMove(int, int, int row, int column) override
+    {
+        m_log += "move " + std::to_string(row) + "," + std::to_string(column) + ";";
+    }
 
     int m_textCalls = 0;
     std::set<std::pair<int, int>> m_asked;
@@ -437,4 +446,31 @@ TEST_F(Grid, ClicksSelectRowsAndCallTheHooks)
     EXPECT_EQ(1, msg.lParam);
     Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At(100, 150));
     EXPECT_FALSE(::PeekMessageA(&msg, m_parent.m_hWnd, WM_LIST_DBLCLK, WM_LIST_DBLCLK, PM_REMOVE));
+}
+
+TEST_F(Grid, TheCursorOverABorderIsTheClasssAndHoverReportsTheCell)
+{
+    m_grid.SetRowCount(5);
+    auto classCursor = [](HWND h) { return reinterpret_cast<HCURSOR>(::GetClassLongPtrA(h, GCLP_HCURSOR)); };
+    HCURSOR sizing = ::LoadCursorA(nullptr, IDC_SIZEWE), arrow = ::LoadCursorA(nullptr, IDC_ARROW);
+    Send(WM_MOUSEMOVE, 0, At(81, 5));
+    EXPECT_EQ(sizing, classCursor(m_grid.m_hWnd));
+    // Every window of the grid's class shows it: the parent here has the same class.
+    ASSERT_EQ(::GetClassLongPtrA(m_grid.m_hWnd, GCW_ATOM), ::GetClassLongPtrA(m_parent.m_hWnd, GCW_ATOM));
+    EXPECT_EQ(sizing, classCursor(m_parent.m_hWnd));
+    EXPECT_EQ("", m_grid.m_log);
+    Send(WM_MOUSEMOVE, 0, At(100, 50));
+    EXPECT_EQ(arrow, classCursor(m_grid.m_hWnd));
+    EXPECT_EQ("move 1,1;", m_grid.m_log);
+
+    m_grid.m_log.clear();
+    Send(WM_MOUSEHOVER, 0, At(100, 50));
+    Send(WM_MOUSEHOVER, 0, At(100, 150)); // below the rows: no cell
+    EXPECT_EQ("hover 100,50 1,1 1;", m_grid.m_log);
+    m_grid.m_log.clear();
+    Send(WM_MOUSEMOVE, 0, At(81, 5));
+    Send(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(0u, m_grid.m_log.find("hover "));
+    EXPECT_NE(std::string::npos, m_grid.m_log.find(" -1,-1 0;"));
+    EXPECT_EQ(arrow, classCursor(m_grid.m_hWnd));
 }
