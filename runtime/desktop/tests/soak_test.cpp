@@ -6,6 +6,7 @@
 #include <psapi.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 namespace
@@ -110,11 +111,13 @@ TEST_F(Soak, PictureChangesAndPopupCyclesGiveBackGdiObjectsAndMemory)
         {
             // The first count grows Wine's own tables for good: memory is
             // measured after it here and before the second one at the end.
+            Pump();
             slotsAfterSettle = FreeGdiSlots();
             bytesAfterSettle = HeapBytesInUse();
             pagefileAfterSettle = PagefileBytes();
         }
     }
+    Pump();
     const size_t bytes = HeapBytesInUse(), pagefile = PagefileBytes();
     const int slots = FreeGdiSlots();
     printf("free GDI slots after %d cycles: %d, after %d: %d\n", kSettle, slotsAfterSettle, kCycles, slots);
@@ -122,7 +125,10 @@ TEST_F(Soak, PictureChangesAndPopupCyclesGiveBackGdiObjectsAndMemory)
     printf("pagefile bytes after %d cycles: %zu, after %d: %zu\n", kSettle, pagefileAfterSettle, kCycles, pagefile);
     EXPECT_GT(slotsAfterSettle, 1000);
     EXPECT_GT(bytesAfterSettle, 0u);
-    EXPECT_EQ(slotsAfterSettle, slots);
+    // A leak of the cycles would cost thousands; Wine's cache of device
+    // contexts for painted windows moves the count by a few (seen once, 3,
+    // under a loaded machine).
+    EXPECT_LE(abs(slotsAfterSettle - slots), 8);
     // Flat: what 4,900 cycles may add is far below one leaked block per cycle.
     EXPECT_LT(bytes, bytesAfterSettle + 4900u * 64u);
     EXPECT_LT(pagefile, pagefileAfterSettle + 4900u * 64u);
