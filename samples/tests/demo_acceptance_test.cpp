@@ -147,12 +147,80 @@ class CQnrunProcess
         return find.found;
     }
 
+    // Closes it as a user does: the frame's close, then "是" in the question.
+    // The times from the click to the frame's going and to the process's end
+    // (-1 when that did not happen within ms) and its exit code.
+    struct Closing
+    {
+        long long windowGoneMs = -1;
+        long long endedMs = -1;
+        DWORD exitCode = STILL_ACTIVE;
+    };
+    Closing Close(HWND frame, int ms) const
+    {
+        Closing out;
+        ::PostMessageA(frame, WM_CLOSE, 0, 0);
+        HWND yes = nullptr;
+        WaitFor(
+            [&] {
+                FindBox find = {m_pi.dwProcessId, nullptr};
+                ::EnumWindows(&FindBoxProc, reinterpret_cast<LPARAM>(&find));
+                yes = find.found ? ::GetDlgItem(find.found, IDYES) : nullptr;
+                return yes != nullptr;
+            },
+            10000);
+        if (!yes)
+            return out;
+        const auto clicked = std::chrono::steady_clock::now();
+        auto since = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked)
+                .count();
+        };
+        ::PostMessageA(yes, BM_CLICK, 0, 0);
+        // Polled finely: this is what the closing time is read from.
+        auto deadline = clicked + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (out.windowGoneMs < 0 && !(::IsWindow(frame) && ::IsWindowVisible(frame)))
+                out.windowGoneMs = since();
+            if (::WaitForSingleObject(m_pi.hProcess, 5) == WAIT_OBJECT_0)
+            {
+                out.endedMs = since();
+                if (out.windowGoneMs < 0)
+                    out.windowGoneMs = out.endedMs;
+                ::GetExitCodeProcess(m_pi.hProcess, &out.exitCode);
+                break;
+            }
+        }
+        return out;
+    }
+
     DWORD Id() const
     {
         return m_pi.dwProcessId;
     }
 
   private:
+    struct FindBox
+    {
+        DWORD process;
+        HWND found;
+    };
+    static BOOL CALLBACK FindBoxProc(HWND hWnd, LPARAM lParam)
+    {
+        FindBox* find = reinterpret_cast<FindBox*>(lParam);
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(hWnd, &process);
+        char cls[16] = {};
+        ::GetClassNameA(hWnd, cls, sizeof cls);
+        if (process == find->process && ::IsWindowVisible(hWnd) && strcmp(cls, "#32770") == 0)
+        {
+            find->found = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
     std::string m_engineJournal;
     std::string m_dbJournal;
     PROCESS_INFORMATION m_pi = {};
@@ -368,6 +436,29 @@ TEST(DemoAcceptance, PluginInAPictureIsShownAndItsRequestsAreAnsweredByTheDataba
     EXPECT_NE(std::string::npos, engine.find("send 2897 TAGGETATTR from-plugin tag=\"NO_SUCH\" -> ack result=1"));
     EXPECT_EQ(std::string::npos, engine.find("READHIS from-plugin tag=\"NO_SUCH\"")) << engine;
     EXPECT_FALSE(DbCall(qnrun.Db(), "ZB_TagGetAttr", ") = 48").empty()) << qnrun.Db();
+}
+
+// Closing after "是": the window goes and the process ends, with exit code 0
+// and the connection closed. The times are printed for the closing figures
+// in the README; they are not asserted.
+TEST(DemoAcceptance, ClosingAfterYesEndsTheProcessWithTheConnectionClosed)
+{
+    CQnrunProcess qnrun(QN_DEMO_DIR, "closing");
+    ASSERT_TRUE(qnrun.Started()) << QN_DEMO_DIR << "qnrun.exe error " << qnrun.Error();
+    ASSERT_TRUE(WaitFor([&] { return qnrun.Db().find("connected to 127.0.0.1:8000") != std::string::npos; }, 60000))
+        << qnrun.Db();
+    HWND frame = qnrun.Frame();
+    ASSERT_NE(nullptr, frame);
+
+    CQnrunProcess::Closing closing = qnrun.Close(frame, 30000);
+    printf("qnrun closing: window gone after %lld ms, process ended after %lld ms\n", closing.windowGoneMs,
+           closing.endedMs);
+    ASSERT_GE(closing.endedMs, 0) << "qnrun did not end";
+    EXPECT_EQ(0u, closing.exitCode);
+    const std::string db = qnrun.Db();
+    const size_t disconnect = db.find("ZB_DisConnnect(");
+    EXPECT_NE(std::string::npos, disconnect) << db;
+    EXPECT_LT(disconnect, db.find("ZB_Destory(")) << db;
 }
 
 namespace
