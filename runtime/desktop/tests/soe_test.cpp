@@ -355,6 +355,12 @@ TEST_F(Soe, DoWritesBackTheFirstMarkedRecordUnchangedButItsDoByte)
     // but for its do byte.
     ::SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 22 * 2 + 5));
     ::SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(100, 22 * 4 + 5));
+    // The click gave the table the focus: marked rows are white on dark blue.
+    ASSERT_EQ(list, ::GetFocus());
+    COLORREF text = 0, back = 0;
+    soe->m_list.GetCellColors(2, 0, text, back);
+    EXPECT_EQ(RGB(255, 255, 255), text);
+    EXPECT_EQ(static_cast<COLORREF>(0x800000), back);
     ASSERT_EQ(1, soe->m_list.FindNextMarked(-1));
     ASSERT_EQ(3, soe->m_list.FindNextMarked(3));
     std::vector<t_soerow> before = soe->m_list.m_rows;

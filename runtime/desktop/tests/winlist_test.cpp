@@ -474,3 +474,20 @@ TEST_F(Grid, TheCursorOverABorderIsTheClasssAndHoverReportsTheCell)
     EXPECT_NE(std::string::npos, m_grid.m_log.find(" -1,-1 0;"));
     EXPECT_EQ(arrow, classCursor(m_grid.m_hWnd));
 }
+
+TEST_F(Grid, GainingOrLosingTheFocusRepaintsTheWholeGrid)
+{
+    m_grid.SetRowCount(3);
+    m_parent.SetFocus();
+    for (HWND focus : {m_grid.m_hWnd, m_parent.m_hWnd})
+    {
+        m_grid.UpdateWindow();
+        m_grid.UpdateWindow();
+        ASSERT_FALSE(::GetUpdateRect(m_grid.m_hWnd, nullptr, FALSE));
+        ::SetFocus(focus);
+        CRect update, client;
+        ASSERT_TRUE(::GetUpdateRect(m_grid.m_hWnd, &update, FALSE));
+        m_grid.GetClientRect(&client);
+        EXPECT_EQ(client, update);
+    }
+}
