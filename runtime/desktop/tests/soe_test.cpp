@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <string.h>
 #include <thread>
@@ -407,8 +408,9 @@ TEST_F(Soe, RecordsInjectedWhileTheWindowAndTheEngineTakeThemArriveExactlyOnce)
             for (int i = 0; i < kPerBurst; ++i)
                 burst.push_back(Rec(1000 + b, static_cast<uint32_t>(1 + b * kPerBurst + i)));
             // Until the client has subscribed, a burst reaches nobody and
-            // is offered again.
-            while (inject(burst.data(), kPerBurst) == 0)
+            // is offered again, for ten seconds at most.
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (inject(burst.data(), kPerBurst) == 0 && std::chrono::steady_clock::now() < deadline)
                 ::Sleep(5);
             ::Sleep(1);
         }
