@@ -86,12 +86,14 @@ constexpr int kCloseTrackedButton = 100 + 22;
 class CQnrunProcess
 {
   public:
-    CQnrunProcess(const std::string& dir, const std::string& name)
+    // oneJournal: the engine and the client write into one file, so that the
+    // order of their lines shows what came after what.
+    CQnrunProcess(const std::string& dir, const std::string& name, bool oneJournal = false)
     {
         char cwd[MAX_PATH] = {};
         ::GetCurrentDirectoryA(MAX_PATH, cwd);
         m_engineJournal = std::string(cwd) + "\\" + name + "_engine_journal.txt";
-        m_dbJournal = std::string(cwd) + "\\" + name + "_db_journal.txt";
+        m_dbJournal = oneJournal ? m_engineJournal : std::string(cwd) + "\\" + name + "_db_journal.txt";
         ::DeleteFileA(m_engineJournal.c_str());
         ::DeleteFileA(m_dbJournal.c_str());
         ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", m_engineJournal.c_str());
@@ -316,20 +318,30 @@ std::string DbCall(const std::string& journal, const std::string& fn, const std:
     return "";
 }
 
-// A copy of the staged sample beside the test, holding the test plug-in and
-// a start picture with it: the sample itself stays as it is shipped.
-std::string StagePluginInstall()
+// A copy of the staged sample's programs, configuration and project in the
+// folder `name` beside the test (no pictures, no qnrun.ini): the sample itself
+// stays as it is shipped. The folder, or empty.
+std::string StageCopy(const char* name)
 {
     char cwd[MAX_PATH] = {};
     ::GetCurrentDirectoryA(MAX_PATH, cwd);
-    const std::string dir = std::string(cwd) + "\\plugdemo\\";
+    const std::string dir = std::string(cwd) + "\\" + name + "\\";
     const std::string from = QN_DEMO_DIR;
     for (const char* sub : {"", "project", "project\\demo", "project\\demo\\view"})
         ::CreateDirectoryA((dir + sub).c_str(), nullptr);
     bool ok = true;
     for (const char* file : {"qnrun.exe", "qnrunctrl.dll", "hxdapi.dll", "hxdapi.cfg", "project\\demo\\demo.qnp"})
         ok = CopyInto(from + file, dir + file) && ok;
-    ok = CopyInto(QN_TESTPLUG_DLL, dir + "qn_testplug.dll") && ok;
+    return ok ? dir : "";
+}
+
+// The copy holding the test plug-in and a start picture with it.
+std::string StagePluginInstall()
+{
+    const std::string dir = StageCopy("plugdemo");
+    if (dir.empty())
+        return "";
+    bool ok = CopyInto(QN_TESTPLUG_DLL, dir + "qn_testplug.dll");
     ok = WriteText(dir + "qnrun.ini", "[local]\nproject=demo\nindexpic=plugin.qpic\n[mainview]\nfullscreen=0\n") && ok;
     // Item 0 the plug-in (window id 100), items 1 and 2 buttons calling its
     // AddTag with a tag the database knows and one it does not.
@@ -459,6 +471,41 @@ TEST(DemoAcceptance, ClosingAfterYesEndsTheProcessWithTheConnectionClosed)
     const size_t disconnect = db.find("ZB_DisConnnect(");
     EXPECT_NE(std::string::npos, disconnect) << db;
     EXPECT_LT(disconnect, db.find("ZB_Destory(")) << db;
+}
+
+// A client whose disconnect never returns while its own thread keeps calling
+// both callbacks: the binding is left alive with its library, the process
+// still ends with exit code 0, and the callbacks go on after the view's
+// engine window went (one journal for both libraries shows the order).
+TEST(DemoAcceptance, ClosingWhileTheClientsDisconnectHangsEndsCleanly)
+{
+    const std::string dir = StageCopy("hungdemo");
+    ASSERT_FALSE(dir.empty());
+    const std::string cfg = ReadAll(dir + "hxdapi.cfg");
+    ASSERT_TRUE(WriteText(dir + "hxdapi.cfg", cfg + "\nsoe period 20\ntest notify 20\ntest hold ZB_DisConnnect\n"));
+    ASSERT_TRUE(CopyInto(QN_DEMO_DIR "qnrun.ini", dir + "qnrun.ini"));
+    ASSERT_TRUE(CopyInto(QN_DEMO_DIR "project\\demo\\view\\start.qpic", dir + "project\\demo\\view\\start.qpic"));
+    CQnrunProcess qnrun(dir, "hung", true);
+    ASSERT_TRUE(qnrun.Started()) << dir << "qnrun.exe error " << qnrun.Error();
+    ASSERT_TRUE(WaitFor([&] { return qnrun.Db().find("soe 1") != std::string::npos; }, 60000)) << qnrun.Db();
+    HWND frame = qnrun.Frame();
+    ASSERT_NE(nullptr, frame);
+
+    CQnrunProcess::Closing closing = qnrun.Close(frame, 60000);
+    printf("qnrun closing with a hung disconnect: window gone after %lld ms, process ended after %lld ms\n",
+           closing.windowGoneMs, closing.endedMs);
+    ASSERT_GE(closing.endedMs, 0) << "qnrun did not end";
+    EXPECT_EQ(0u, closing.exitCode);
+
+    const std::string journal = qnrun.Db();
+    const size_t held = journal.find("# ZB_DisConnnect held");
+    const size_t gone = journal.find(" destroyed\n");
+    ASSERT_NE(std::string::npos, held) << journal;
+    ASSERT_NE(std::string::npos, gone) << journal;
+    const std::string after = journal.substr(gone);
+    EXPECT_GE(Count(after, " notify 6000"), 100u) << "state callbacks after the engine window went";
+    EXPECT_GE(Count(after, " soe 1"), 100u) << "SOE callbacks after the engine window went";
+    EXPECT_EQ(std::string::npos, journal.find("ZB_Destory(")) << "the library is not ended under its thread";
 }
 
 namespace

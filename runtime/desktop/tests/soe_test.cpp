@@ -173,7 +173,7 @@ class Soe : public QnrunTest
         WriteInstallation();
         m_frame = Start();
         ASSERT_NE(nullptr, m_frame);
-        ASSERT_TRUE(PumpUntil([&] { return View().m_hxdApi.IsConnected(); }));
+        ASSERT_TRUE(PumpUntil([&] { return View().m_hxdApi->IsConnected(); }));
         HxdTest<void(__stdcall*)()>("HxdTest_Reset")();
     }
     CPicRunView& View()
@@ -191,7 +191,7 @@ class Soe : public QnrunTest
     }
     void Queue(const std::vector<t_soeevent>& recs)
     {
-        View().m_hxdApi.GetSoeQueue().Merge(recs.data(), static_cast<int>(recs.size()));
+        View().m_hxdApi->GetSoeQueue().Merge(recs.data(), static_cast<int>(recs.size()));
     }
     void Tick(CWndSoe* soe)
     {
@@ -254,7 +254,7 @@ TEST_F(Soe, FiveHundredQueuedRecordsShowAsTheNewest400NewestFirst)
     EXPECT_EQ(1100, soe->m_list.m_rows.back().event.time);
     for (size_t i = 1; i < soe->m_list.m_rows.size(); ++i)
         EXPECT_GT(soe->m_list.m_rows[i - 1].event.time, soe->m_list.m_rows[i].event.time);
-    EXPECT_EQ(0, View().m_hxdApi.GetSoeQueue().GetCount());
+    EXPECT_EQ(0, View().m_hxdApi->GetSoeQueue().GetCount());
 }
 
 TEST_F(Soe, MergingReplacesAcknowledgedRowsKeepingTheirMarksAndShowsTheWindow)
@@ -438,7 +438,7 @@ TEST_F(Soe, RecordsInjectedWhileTheWindowAndTheEngineTakeThemArriveExactlyOnce)
         20000);
     source.join();
     ASSERT_TRUE(complete) << popped.size() << " popped, " << soe->m_list.m_rows.size() << " in the table, "
-                          << View().m_hxdApi.GetSoeQueue().GetCount() << " queued";
+                          << View().m_hxdApi->GetSoeQueue().GetCount() << " queued";
     std::multiset<uint32_t> seen = popped;
     for (const t_soerow& row : soe->m_list.m_rows)
         seen.insert(row.event.autokey);

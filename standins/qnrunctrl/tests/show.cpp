@@ -3,7 +3,7 @@
 // values, and saves what the screen shows of the host window as a PNG. With
 // the optional point and colour it fails unless that pixel has that colour.
 #include "enginehost.h"
-#include "dibbits.h"
+#include "screenshot.h"
 #include "safeload.h"
 
 #include <stdio.h>
@@ -62,26 +62,10 @@ int Run(int argc, char** argv)
     // Let the first reads arrive and the window settle on the display.
     PumpUntil([] { return false; }, 1500);
 
-    POINT origin = {0, 0};
-    ::ClientToScreen(engine, &origin);
-    const int w = 480, h = 300;
-    CDibBits shot(w, h);
-    shot.CopyFromScreen(origin.x, origin.y);
-    bool saved = shot.Save(argv[2]);
-    int rc = saved ? 0 : 1;
     if (argc == 6)
-    {
-        int x = atoi(argv[3]), y = atoi(argv[4]);
-        unsigned long rgb = strtoul(argv[5] + 1, nullptr, 16);
-        uint32_t got = shot.At(x, y);
-        if (got != rgb)
-        {
-            fprintf(stderr, "pixel (%d,%d) is #%06X, expected #%06lX\n", x, y, got, rgb);
-            rc = 1;
-        }
-    }
-    printf("%s %s\n", saved ? "saved" : "could not save", argv[2]);
-    return rc;
+        return SaveScreenArea(engine, 480, 300, argv[2], atoi(argv[3]), atoi(argv[4]),
+                              strtoul(argv[5] + 1, nullptr, 16));
+    return SaveScreenArea(engine, 480, 300, argv[2]);
 }
 
 } // namespace

@@ -557,29 +557,6 @@ TEST_F(OleTest, ProvideClassInfoAndPropertyPages)
     unk->Release();
 }
 
-bool KeyExists(const char* key)
-{
-    HKEY h;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(h);
-    return true;
-}
-
-std::string KeyValue(const char* key, const char* name = nullptr)
-{
-    char buf[512] = {};
-    LONG size = sizeof buf;
-    DWORD dsize = sizeof buf;
-    HKEY h;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return "<none>";
-    (void)size;
-    LONG r = ::RegQueryValueExA(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &dsize);
-    ::RegCloseKey(h);
-    return r == ERROR_SUCCESS ? std::string(buf) : "<none>";
-}
-
 TEST_F(OleTest, ControlClassRegistrationWritesItsKeysAndRemovalTakesThemAway)
 {
     HINSTANCE inst = ::GetModuleHandleA(nullptr);

@@ -499,6 +499,27 @@ HRESULT CTestEventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARA
     return S_OK;
 }
 
+std::string KeyValue(const std::string& key, const char* name)
+{
+    HKEY h;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return "<none>";
+    char buf[512] = {};
+    DWORD size = sizeof buf - 1;
+    LONG r = ::RegQueryValueExA(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+    ::RegCloseKey(h);
+    return r == ERROR_SUCCESS ? std::string(buf) : "<none>";
+}
+
+bool KeyExists(const std::string& key)
+{
+    HKEY h;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(h);
+    return true;
+}
+
 HRESULT GetProperty(IUnknown* control, DISPID id, VARIANT* out)
 {
     IDispatch* d = nullptr;

@@ -159,6 +159,11 @@ class CTestEventSink : public IDispatch
     long m_nRef = 1;
 };
 
+// The default (name null) or named text value of a key under
+// HKEY_CLASSES_ROOT, "<none>" when there is none; whether the key exists.
+std::string KeyValue(const std::string& key, const char* name = nullptr);
+bool KeyExists(const std::string& key);
+
 // Property get/put through IDispatch by DISPID.
 HRESULT GetProperty(IUnknown* control, DISPID id, VARIANT* out);
 HRESULT PutProperty(IUnknown* control, DISPID id, const VARIANT& value);
