@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
-#include "pngwrite.h"
+#include "dibbits.h"
+
+#include <stdio.h>
 
 namespace qntest
 {
@@ -15,35 +17,19 @@ inline int SaveScreenArea(HWND wnd, int w, int h, const char* path, int x = -1, 
 {
     POINT origin = {0, 0};
     ::ClientToScreen(wnd, &origin);
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    ::GdiFlush();
-    const uint32_t* px = static_cast<const uint32_t*>(bits);
-    bool saved = px && SavePng(path, px, w, h);
+    CDibBits shot(w, h);
+    shot.CopyFromScreen(origin.x, origin.y);
+    bool saved = shot.Bits() && shot.Save(path);
     int rc = saved ? 0 : 1;
-    if (px && x >= 0)
+    if (shot.Bits() && x >= 0)
     {
-        uint32_t got = x < w && y >= 0 && y < h ? px[y * w + x] & 0xFFFFFF : 0xFFFFFFFFu;
+        uint32_t got = x < w && y >= 0 && y < h ? shot.At(x, y) : 0xFFFFFFFFu;
         if (got != rgb)
         {
             fprintf(stderr, "pixel (%d,%d) is #%06X, expected #%06lX\n", x, y, got, rgb);
             rc = 1;
         }
     }
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
     printf("%s %s\n", saved ? "saved" : "could not save", path);
     return rc;
 }
