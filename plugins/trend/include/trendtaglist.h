@@ -7,6 +7,9 @@
 #include "taglist.h"
 #include "trendpen.h"
 
+// An empty or non-finite range opened to v - 1 .. v + 1, so that it scales.
+void TrendOpenRange(double* min, double* max);
+
 class CTrendTagList : public TagList<TrendPen>
 {
   public:

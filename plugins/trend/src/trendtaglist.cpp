@@ -3,6 +3,16 @@
 #include <math.h>
 #include <string.h>
 
+void TrendOpenRange(double* min, double* max)
+{
+    if (isfinite(*min) && isfinite(*max) && *min != *max)
+        return;
+    // No vertical scale: centre the curve in a range of 2.
+    const double v = isfinite(*min) ? *min : isfinite(*max) ? *max : 0;
+    *min = v - 1;
+    *max = v + 1;
+}
+
 int CTrendTagList::ReadHistory(CTrendHost* host, int64_t start, int64_t end, int64_t step, int mode)
 {
     for (int i = 0; i < m_count; ++i)
@@ -68,13 +78,7 @@ bool CTrendTagList::GetDrawRange(int index, double* min, double* max) const
     double hi = pen->m_yMax;
     if (!pen->m_record.ownAxis)
         GetCommonRange(&lo, &hi);
-    if (!isfinite(lo) || !isfinite(hi) || lo == hi)
-    {
-        // No vertical scale: centre the curve in a range of 2.
-        const double v = isfinite(lo) ? lo : isfinite(hi) ? hi : 0;
-        lo = v - 1;
-        hi = v + 1;
-    }
+    TrendOpenRange(&lo, &hi);
     *min = lo;
     *max = hi;
     return true;
