@@ -177,6 +177,26 @@ bool CPicRunView::LoadPicture(const char* name)
     return true;
 }
 
+namespace
+{
+// The outer size of a pop-up whose request left its size to the engine:
+// the picture's size plus the frame of its kind, 400 x 300 when the engine
+// tells none.
+CSize PopupSizeFromEngine(HWND hPop, int kind)
+{
+    int32_t picture[2] = {0, 0};
+    RunCtrlSend(hPop, REQ_GETPICTURESIZE, picture);
+    if (picture[0] == 0 && picture[1] == 0)
+        return CSize(400, 300);
+    if (kind == CPicRunView::kPopupTracked)
+        return CSize(picture[0] + ::GetSystemMetrics(SM_CXBORDER), picture[1] + ::GetSystemMetrics(SM_CYBORDER));
+    return CSize(picture[0] + 2 * ::GetSystemMetrics(SM_CXFRAME) + ::GetSystemMetrics(SM_CXBORDER) +
+                     ::GetSystemMetrics(SM_CXVSCROLL),
+                 picture[1] + 2 * ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYBORDER) +
+                     ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYHSCROLL));
+}
+} // namespace
+
 void CPicRunView::SetPendingPicture(const char* parameter, const char* name)
 {
     if (!name)
@@ -214,18 +234,101 @@ int CPicRunView::OnReqOpenPicture(int, t_runctrlargs* params)
     return 0;
 }
 
-int CPicRunView::OnReqOpenPopup(int, t_runctrlargs*)
+int CPicRunView::OnReqOpenPopup(int, t_runctrlargs* params)
 {
+    if (params && params->Text(1))
+        OpenPopupPicture(params, kPopupTitled);
     return 0;
 }
 
-int CPicRunView::OnReqOpenTrackedPopup(int, t_runctrlargs*)
+int CPicRunView::OnReqOpenTrackedPopup(int, t_runctrlargs* params)
 {
+    if (params && params->Text(1) && !FindTrackedPopup(params->Text(1)))
+        OpenPopupPicture(params, kPopupTracked);
     return 0;
 }
 
-int CPicRunView::OnReqCloseTrackedPopup(int, t_runctrlargs*)
+int CPicRunView::OnReqCloseTrackedPopup(int, t_runctrlargs* params)
 {
+    if (!params || !params->Text(1))
+        return 0;
+    for (int32_t i = 0; i < m_trackedPopups.GetCount(); ++i)
+    {
+        CWinPicPop* pop = static_cast<CWinPicPop*>(m_trackedPopups.GetAt(i));
+        if (strcmp(pop->m_name, params->Text(1)) == 0)
+        {
+            m_trackedPopups.RemoveAt(i);
+            pop->PostMessage(WM_CLOSE);
+            break;
+        }
+    }
+    return 0;
+}
+
+CWinPicPop* CPicRunView::FindTrackedPopup(const char* name) const
+{
+    for (int32_t i = 0; i < m_trackedPopups.GetCount(); ++i)
+    {
+        CWinPicPop* pop = static_cast<CWinPicPop*>(m_trackedPopups.GetAt(i));
+        if (strcmp(pop->m_name, name) == 0)
+            return pop;
+    }
+    return nullptr;
+}
+
+int CPicRunView::OpenPopupPicture(t_runctrlargs* params, int kind)
+{
+    const char* name = params->Text(1);
+    CMemFile bytes(16384);
+    if (!ReadWholeFile(m_pictureFolder + name, bytes))
+        return 0;
+
+    CWinPicPop* pop = new CWinPicPop;
+    pop->m_name = name;
+    DWORD style = WS_POPUP | WS_CLIPCHILDREN;
+    if (kind == kPopupTracked)
+        pop->m_pList = &m_trackedPopups;
+    else
+        style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    // The view is a child: the system makes the frame the owner, so the
+    // pop-ups stay above it and are destroyed before it.
+    // The new window's engine may send requests of its own while it is
+    // driven here, and one of them may end it: the flag tells.
+    bool ended = false;
+    pop->m_pEnded = &ended;
+    if (!pop->CreateEx(0, "QNRUNCTRLV5", params->Text(2), style, CRect(0, 0, 0, 0), this, 0))
+    {
+        if (!ended)
+            delete pop;
+        return 0;
+    }
+    // A full list leaves the window open but unlisted.
+    if (kind == kPopupTracked && !m_trackedPopups.Append(pop))
+        pop->m_pList = nullptr;
+
+    ::SendSetHost(pop, HandleValue(m_hWnd));
+    UINT count = static_cast<UINT>(bytes.GetLength());
+    BYTE* data = bytes.Detach();
+    if (!ended)
+        ::SendLoadPicture(pop, HandleValue(m_hWnd), data, static_cast<int32_t>(count), params->Text(0));
+    free(data);
+
+    CSize size(params->Int(5), params->Int(6));
+    if (!ended && (size.cx == 0 || size.cy == 0))
+        size = PopupSizeFromEngine(pop->m_hWnd, kind);
+    CPoint at(params->Int(3), params->Int(4));
+    if (at.x == 0 && at.y == 0)
+    {
+        CRect client;
+        GetClientRect(&client);
+        at = CPoint((client.Width() - size.cx) / 2, (client.Height() - size.cy) / 2);
+    }
+    if (!ended)
+        pop->MoveWindow(at.x < 0 ? 0 : at.x, at.y < 0 ? 0 : at.y, size.cx, size.cy, TRUE);
+    if (!ended)
+        pop->ShowWindow(SW_SHOW);
+    if (!ended)
+        pop->m_pEnded = nullptr;
     return 0;
 }
 

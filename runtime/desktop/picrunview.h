@@ -7,6 +7,7 @@
 #include "growptrarray.h"
 #include "projectdata.h"
 #include "runctrl.h"
+#include "winpicpop.h"
 #include "winpicrun.h"
 
 // Posted by the view to itself: load the picture that a request asked for.
@@ -33,6 +34,16 @@ class CPicRunView : public CWnd
     int OnReqOpenTrackedPopup(int param3, t_runctrlargs* params);
     int OnReqCloseTrackedPopup(int param3, t_runctrlargs* params);
     int OnReqGetViewSize(int param3, t_runctrlargs* params);
+
+    enum
+    {
+        kPopupTitled = 0,
+        kPopupTracked = 1
+    };
+    // Opens the picture of slot 1 in a pop-up window of the kind; 0.
+    int OpenPopupPicture(t_runctrlargs* params, int kind);
+    // The listed tracked pop-up showing that picture, or null.
+    CWinPicPop* FindTrackedPopup(const char* name) const;
 
     int32_t m_insetLeft;
     int32_t m_insetRight;

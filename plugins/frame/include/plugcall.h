@@ -48,9 +48,8 @@ struct PlugValue
     // Argument converters by the entry's type code: chars and shorts with
     // their own signedness, a float or double truncated toward zero (to 64
     // bits, of which GetUInt keeps the low 32; to int for GetInt), anything
-    // else the value's low 32 bits. A float out of the target's range gives
-    // the processor's invalid-conversion value, as a plain conversion does on
-    // x86, instead of an undefined result.
+    // else the value's low 32 bits. Floats go through the charts' one
+    // conversion (plugconv.h): NaN gives 0, out of range the nearest end.
     static void GetUInt(const PlugValue* entry, unsigned* out);
     static void GetInt(const PlugValue* entry, int* out);
 };

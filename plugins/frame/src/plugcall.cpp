@@ -1,28 +1,8 @@
 #include "plugcall.h"
 
-#include <limits.h>
 #include <stdlib.h>
 
-namespace
-{
-
-// Truncation toward zero with the result x86 gives for NaN and values out of
-// range (the lowest value of the type), without the undefined conversion.
-int64_t TruncInt64(double d)
-{
-    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-        return static_cast<int64_t>(d);
-    return INT64_MIN;
-}
-
-int TruncInt(double d)
-{
-    if (d > -2147483649.0 && d < 2147483648.0)
-        return static_cast<int>(d);
-    return INT_MIN;
-}
-
-} // namespace
+#include "plugconv.h"
 
 void PlugValue::GetUInt(const PlugValue* entry, unsigned* out)
 {
@@ -43,10 +23,10 @@ void PlugValue::GetUInt(const PlugValue* entry, unsigned* out)
         *out = entry->value.u32 & 0xFFFF;
         break;
     case PT_FLOAT:
-        *out = static_cast<unsigned>(static_cast<uint64_t>(TruncInt64(entry->value.f32)));
+        *out = static_cast<unsigned>(static_cast<uint64_t>(QnFloatToInt64(entry->value.f32)));
         break;
     case PT_DOUBLE:
-        *out = static_cast<unsigned>(static_cast<uint64_t>(TruncInt64(entry->value.f64)));
+        *out = static_cast<unsigned>(static_cast<uint64_t>(QnFloatToInt64(entry->value.f64)));
         break;
     default:
         *out = entry->value.u32;
@@ -61,10 +41,10 @@ void PlugValue::GetInt(const PlugValue* entry, int* out)
     switch (entry->type)
     {
     case PT_FLOAT:
-        *out = TruncInt(entry->value.f32);
+        *out = QnFloatToInt(entry->value.f32);
         break;
     case PT_DOUBLE:
-        *out = TruncInt(entry->value.f64);
+        *out = QnFloatToInt(entry->value.f64);
         break;
     default: {
         unsigned u = 0;

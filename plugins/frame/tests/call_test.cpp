@@ -54,10 +54,11 @@ TEST(PlugValue, ConvertersFollowTheEntrysType)
         {Entry(PT_CHAR | PT_PTR, 0xAAAAAAFF), 0xAAAAAAFFu, int(0xAAAAAAFFu)},
         {Float(-1.5f), 0xFFFFFFFFu, -1},
         {Float(2.9f), 2u, 2},
-        {Double(4294967295.0), 0xFFFFFFFFu, std::numeric_limits<int>::min()},
+        {Double(4294967295.0), 0xFFFFFFFFu, std::numeric_limits<int>::max()},
         {Double(-7.99), 0xFFFFFFF9u, -7},
-        {Double(1e30), 0u, std::numeric_limits<int>::min()},
-        {Double(nan), 0u, std::numeric_limits<int>::min()},
+        {Double(1e30), 0xFFFFFFFFu, std::numeric_limits<int>::max()},
+        {Double(-1e30), 0u, std::numeric_limits<int>::min()},
+        {Double(nan), 0u, 0},
     };
     for (const Case& c : kCases)
     {

@@ -1,0 +1,50 @@
+#include "winpicpop.h"
+
+#include "growptrarray.h"
+#include "safeload.h"
+
+BEGIN_MESSAGE_MAP(CWinPicPop, CWnd)
+ON_WM_NCDESTROY()
+END_MESSAGE_MAP()
+
+CWinPicPop::CWinPicPop() : m_pList(nullptr), m_hEngine(QnLoadLibrary("qnrunctrl.dll")), m_pEnded(nullptr)
+{
+}
+
+CWinPicPop::~CWinPicPop()
+{
+    // Reached from the window's end (or a window never created), so no
+    // procedure of the library is running on this window any more.
+    if (m_hEngine)
+        ::FreeLibrary(m_hEngine);
+}
+
+BOOL CWinPicPop::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    if (!CWnd::PreCreateWindow(cs))
+        return FALSE;
+    if (m_pList)
+        cs.style &= ~(WS_HSCROLL | WS_VSCROLL);
+    return TRUE;
+}
+
+void CWinPicPop::OnNcDestroy()
+{
+    CWnd::OnNcDestroy();
+    // The entry is removed by identity: after a close request and a reopen
+    // of the same name, the list holds the new window under that name.
+    if (m_pList)
+    {
+        for (int32_t i = 0; i < m_pList->GetCount(); ++i)
+        {
+            if (m_pList->GetAt(i) == this)
+            {
+                m_pList->RemoveAt(i);
+                break;
+            }
+        }
+    }
+    if (m_pEnded)
+        *m_pEnded = true;
+    delete this;
+}
