@@ -81,6 +81,3 @@ void ComputeBars(const BarRect& plot, const BarGeomTag* tags, int count, double 
 
 // Geometry of the pie over plot rectangle P.
 void ComputePie(const BarRect& plot, const BarGeomTag* tags, int count, BarScene* scene);
-
-// Pixels from double positions: truncation toward zero, NaN 0, saturating.
-int BarPixel(double v);

@@ -1,18 +1,9 @@
 #include "bargeom.h"
 
+#include "plugconv.h"
+
 #include <math.h>
 #include <stdint.h>
-
-int BarPixel(double v)
-{
-    if (v != v)
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int>(v);
-}
 
 namespace
 {
@@ -48,7 +39,7 @@ void AddAxisLabel(BarScene* scene, const BarRect& plot, int y, double v)
 
 BarPoint OnCircle(int cx, int cy, double q, double a)
 {
-    return {BarPixel(cx + q * cos(a)), BarPixel(cy - q * sin(a))};
+    return {QnFloatToInt(cx + q * cos(a)), QnFloatToInt(cy - q * sin(a))};
 }
 
 } // namespace
@@ -123,13 +114,13 @@ void ComputeBars(const BarRect& P, const BarGeomTag* tags, int n, double yZero, 
         double step = range / D;
         for (int k = 1; k < D; ++k)
         {
-            int y = BarPixel(yb - k * step * s);
+            int y = QnFloatToInt(yb - k * step * s);
             AddLine(scene, BARPEN_DOTTED, x0, y, x1, y);
             AddAxisLabel(scene, P, y, lo + k * step);
         }
     }
 
-    const int yz = BarPixel(yb - (yZero - lo) * s);
+    const int yz = QnFloatToInt(yb - (yZero - lo) * s);
     AddLine(scene, BARPEN_SOLID, x0, yz, x1, yz);
 
     AddLine(scene, BARPEN_DOTTED, x0, yb, x1, yb);
@@ -146,7 +137,7 @@ void ComputeBars(const BarRect& P, const BarGeomTag* tags, int n, double yZero, 
             continue;
         double v = tags[i].value;
         int left = x0 + i * w + K, right = x0 + (i + 1) * w;
-        int yv = yz - BarPixel((v - yZero) * s);
+        int yv = yz - QnFloatToInt((v - yZero) * s);
 
         BarPrim bar{};
         bar.kind = BARPRIM_RECT;
