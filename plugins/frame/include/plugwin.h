@@ -5,6 +5,7 @@
 
 #include <afxwin.h>
 
+#include "modalguard.h"
 #include "plugcall.h"
 #include "runctrl.h"
 #include "tagrecords.h"
@@ -23,8 +24,9 @@ void UnregisterPlugWndClass(HINSTANCE instance);
 LRESULT CALLBACK PlugWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Base of every chart window. The object belongs to its window and deletes
-// itself when the window is gone.
-class CPlugWin : public CWnd
+// itself when the window is gone, or at the end of the modal call running
+// then (CModalGuard).
+class CPlugWin : public CWnd, public CDeferredDelete
 {
   public:
     CPlugWin() noexcept;

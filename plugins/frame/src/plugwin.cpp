@@ -60,7 +60,8 @@ LRESULT CPlugWin::OnRunCtrlRequest(WPARAM wParam, LPARAM lParam)
 void CPlugWin::OnNcDestroy()
 {
     CWnd::OnNcDestroy();
-    delete this;
+    if (DeleteNowOrDefer())
+        delete this;
 }
 
 void CPlugWin::SendPlugEvent(uint16_t id, const PlugValue& arg)

@@ -234,12 +234,15 @@ class CPaintDC : public CDC
 {
     DECLARE_DYNAMIC(CPaintDC)
   public:
-    explicit CPaintDC(CWnd* pWnd); // raises CResourceException when there is no context
+    // Raises CResourceException when there is no context. A WM_PAINT with a
+    // context in wParam paints into that context over the client area.
+    explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
     PAINTSTRUCT m_ps;
 
   protected:
     HWND m_hWnd;
+    BOOL m_bGivenDC;
 };
 
 // A window's client-area context for drawing outside WM_PAINT.

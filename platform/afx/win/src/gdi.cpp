@@ -533,15 +533,29 @@ int CDC::GetDeviceCaps(int nIndex) const
     return ::GetDeviceCaps(m_hAttribDC, nIndex);
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->m_hWnd)
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->m_hWnd), m_bGivenDC(FALSE)
 {
+    // A WM_PAINT that carries a context in wParam paints into it, whole
+    // client area, as the system's controls do: tests render a window into
+    // a memory bitmap this way.
+    const MSG& msg = AfxGetThreadState()->lastSentMsg;
+    if (msg.message == WM_PAINT && msg.hwnd == m_hWnd && msg.wParam)
+    {
+        memset(&m_ps, 0, sizeof m_ps);
+        m_ps.hdc = reinterpret_cast<HDC>(msg.wParam);
+        ::GetClientRect(m_hWnd, &m_ps.rcPaint);
+        m_bGivenDC = TRUE;
+        Attach(m_ps.hdc);
+        return;
+    }
     if (!Attach(::BeginPaint(m_hWnd, &m_ps)))
         AfxThrowResourceException();
 }
 
 CPaintDC::~CPaintDC()
 {
-    ::EndPaint(m_hWnd, &m_ps);
+    if (!m_bGivenDC)
+        ::EndPaint(m_hWnd, &m_ps);
     Detach();
 }
 

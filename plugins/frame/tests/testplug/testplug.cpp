@@ -2,8 +2,12 @@
 // interfaces (one without parameters), an event and an enumeration. Its
 // window keeps a list of tag names as its configuration, sends the three
 // requests for a tag that AddTag names, and sends MOUSEMOVE to its parent.
+// A right click runs a menu, a message box and the open dialog, for the
+// tests of the modal driver and of the deferred deletion.
 #include "plugexports.h"
 #include "plugwin.h"
+
+#include <afxdlgs.h>
 
 #include <string.h>
 
@@ -107,6 +111,7 @@ class CWinTestPlug : public CPlugWin
     int OnCreate(LPCREATESTRUCTA cs);
     void OnPaint();
     void OnMouseMove(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
 
     int OnCallInterface(PlugCall* call) override;
     int OnEditProperties() override
@@ -130,6 +135,7 @@ BEGIN_MESSAGE_MAP(CWinTestPlug, CPlugWin)
 ON_WM_CREATE()
 ON_WM_PAINT()
 ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 int CWinTestPlug::OnCreate(LPCREATESTRUCTA cs)
@@ -154,6 +160,47 @@ void CWinTestPlug::OnMouseMove(UINT, CPoint point)
     arg.type = PT_INT;
     arg.value.i32 = MAKELONG(point.x, point.y);
     SendPlugEvent(EV_MOUSEMOVE, arg);
+}
+
+enum : UINT
+{
+    ID_CLEAR = 1,
+    ID_OPEN = 2,
+};
+
+void CWinTestPlug::OnRButtonDown(UINT, CPoint point)
+{
+    CModalGuard guard(this);
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    menu.AppendMenu(MF_STRING, ID_CLEAR, "清除");
+    menu.AppendMenu(MF_STRING, ID_OPEN, "打开...");
+    ClientToScreen(&point);
+    UINT id = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN, point.x, point.y, this);
+    if (!guard.IsAlive())
+        return;
+    if (id == ID_CLEAR)
+    {
+        int answer = MessageBox("确定清除全部数据?", "提示", MB_YESNO | MB_ICONQUESTION);
+        if (!guard.IsAlive() || answer != IDYES)
+            return;
+        m_tags.Empty();
+        Invalidate();
+    }
+    else if (id == ID_OPEN)
+    {
+        CFileDialog dlg(TRUE, ".tag", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "标签文件|*.tag|所有文件|*.*||",
+                        this);
+        INT_PTR answer = dlg.DoModal();
+        if (!guard.IsAlive() || answer != IDOK)
+            return;
+        CString path = dlg.GetPathName();
+        const char* name = strrchr(path.GetString(), '\\');
+        m_tags += name ? name + 1 : path.GetString();
+        m_tags += ';';
+        Invalidate();
+    }
 }
 
 // Resolves the tag, reads its value and a minute of its history, as a chart
