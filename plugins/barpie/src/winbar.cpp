@@ -3,6 +3,7 @@
 #include "barpaint.h"
 #include "dlgbar.h"
 #include "memdc.h"
+#include "modalguard.h"
 #include "resource.h"
 
 #include <math.h>
@@ -316,6 +317,9 @@ void CWinBar::ReadBarValues()
 
 void CWinBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    // The edit dialog may outlive the window: default processing only while
+    // it exists.
+    CModalGuard guard(this);
     if (m_nDrag == 0)
     {
         int hit = HitTest(point);
@@ -324,7 +328,8 @@ void CWinBar::OnLButtonDown(UINT nFlags, CPoint point)
         else if (hit >= BARHIT_SWATCH && hit < BARHIT_SWATCH + m_tags.GetCount())
             EditTag(hit - BARHIT_SWATCH);
     }
-    CPlugWin::OnLButtonDown(nFlags, point);
+    if (guard.IsAlive())
+        CPlugWin::OnLButtonDown(nFlags, point);
 }
 
 void CWinBar::OnLButtonUp(UINT nFlags, CPoint point)
