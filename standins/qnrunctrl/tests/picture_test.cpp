@@ -90,6 +90,8 @@ TEST(Picture, MalformedPicturesAreRefusedWithTheirLine)
         {"qnpic 1\nbutton 0 0 1 1 b popup at=1,2,3\n", "line 2: bad value of 'at'"},
         {"qnpic 1\nvalue 0 0 1 1 tag=a digits=12\n", "line 2"},
         {"qnpic 1\nplugin 0 0 1 1 config=x\n", "line 2: dll= expected"},
+        {"qnpic 1\nplugin 0 0 1 1 dll=a.dll confighex=0\n", "line 2: bad value of 'confighex'"},
+        {"qnpic 1\nplugin 0 0 1 1 dll=a.dll confighex=0g\n", "line 2: bad value of 'confighex'"},
         {"qnpic 1\nbutton 0 0 1 1 b plugcall iface=1\n", "line 2: plugin= expected"},
         {"qnpic 1\nplugin 0 0 1 1 dll=a.dll\nbutton 0 0 1 1 b plugcall plugin=0 iface=65536\n", "line 3"},
         {"qnpic 1\ntext 0 0 1 1 t\nbutton 0 0 1 1 b plugcall plugin=0\n",
@@ -125,6 +127,10 @@ TEST(Picture, PluginItemsAndTheirCallButtons)
     EXPECT_EQ(pic.items[1].plugin, 0);
     EXPECT_EQ(pic.items[1].iface, 257);
     EXPECT_EQ(pic.items[1].args, (std::vector<std::string>{"PT101", "", "z"}));
+
+    const char hex[] = "qnpic 1\nplugin 0 0 1 1 dll=a.dll confighex=00FFa03B\n";
+    ASSERT_TRUE(ParsePicture(hex, sizeof hex - 1, pic, error)) << error;
+    EXPECT_EQ(pic.items[0].config, std::string("\x00\xFF\xA0\x3B", 4));
 }
 
 TEST(Picture, TagNamesMustFitTheRecord)
