@@ -1,10 +1,15 @@
-// What both builds publish through their exports.
+// What both builds publish through their exports, modpeek's report of them,
+// and load and free cycles of each build with its window at work.
+#include "loadedplugin.h"
 #include "plugexports.h"
+#include "testbitmap.h"
 #include "testengine.h"
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
+#include <vector>
 
 namespace
 {
@@ -73,5 +78,63 @@ TEST(BarInfo, PlugInfoBytesAndNothingElsePublished)
             for (size_t i = 0; i < sizes[k]; ++i)
                 ASSERT_EQ(0xCD, bytes[k][i]) << c.dll << " record kind " << k;
         ::FreeLibrary(module);
+    }
+}
+
+TEST(BarInfo, ModpeekReportsBothBuilds)
+{
+    for (const InfoCase& c : kCases)
+    {
+        std::string text;
+        LoadedPlugin plugin;
+        ASSERT_EQ(0, plugin.LoadAndReport(qntest::BesideTestProgram(c.dll).c_str(), text)) << c.dll;
+        EXPECT_NE(std::string::npos, text.find(c.name)) << text;
+        EXPECT_NE(std::string::npos, text.find(c.description)) << text;
+        std::string file = qntest::BesideTestProgram((std::string(c.name) + "_modpeek.txt").c_str());
+        ASSERT_TRUE(ModpeekSaveReport(file.c_str(), text));
+        // The saved report goes into the test's output.
+        printf("---- modpeek report of %s (%s)\n%s\n", c.dll, file.c_str(), text.c_str());
+    }
+}
+
+namespace
+{
+int FreeTlsSlots()
+{
+    std::vector<DWORD> taken;
+    for (DWORD slot; (slot = ::TlsAlloc()) != TLS_OUT_OF_INDEXES;)
+        taken.push_back(slot);
+    for (DWORD slot : taken)
+        ::TlsFree(slot);
+    return static_cast<int>(taken.size());
+}
+} // namespace
+
+// The engine loads and frees a plug-in with every picture: a cycle with the
+// window at work keeps no more than the one slot per load of the C++
+// runtime's thread library (see the frame's README), and nothing else.
+TEST(BarInfo, LoadAndFreeCyclesWithTheWindowAtWork)
+{
+    const char* classes[] = {"qni_bar_r_4.0", "qni_pie_r_4.0"};
+    for (int k = 0; k < 2; ++k)
+    {
+        const char* dll = kCases[k].dll;
+        constexpr int kCycles = 100;
+        const int before = FreeTlsSlots();
+        for (int i = 0; i < kCycles; ++i)
+        {
+            qntest::CTestEngine engine;
+            ASSERT_TRUE(engine.Open(dll, classes[k])) << dll << " cycle " << i;
+            engine.AddTag("A", TT_FLOAT64, 5);
+            std::vector<char> config(64 + 256, 0);
+            memcpy(&config[64], "A", 1);
+            engine.LoadConfig(config.data(), static_cast<int>(config.size()));
+            ::SendMessageA(engine.Chart(), WM_TIMER, 1, 0);
+            qntest::CTestBitmap bmp(400, 300);
+            bmp.PaintWindow(engine.Chart());
+        }
+        EXPECT_EQ(nullptr, ::GetModuleHandleA(dll)) << "unloaded";
+        const int kept = before - FreeTlsSlots();
+        EXPECT_LE(kept, kCycles) << dll << ": " << kept << " slots kept by " << kCycles << " cycles";
     }
 }
