@@ -89,7 +89,7 @@ TEST_P(BarWindow, TicksResolveWhatIsUnresolvedAndReadWhatIsResolved)
     }
     CTestEngine engine;
     ASSERT_TRUE(Open(engine, 400, 300, false));
-    engine.AddTag("A", TT_FLOAT64, 1);
+    engine.AddTag("A", TT_FLOAT64, 1, std::string(39, 'u').c_str(), std::string(100, 'd').c_str());
     Load(engine, Config(0xFFFFFF, 1, 0, {{"A", 255}, {"B", 255}}));
     ASSERT_TRUE(engine.Bind(engine.Engine()).Acked());
 
@@ -110,9 +110,12 @@ TEST_P(BarWindow, TicksResolveWhatIsUnresolvedAndReadWhatIsResolved)
     ASSERT_EQ(1u, reads.size());
     EXPECT_EQ(Names{"A"}, reads[0]->names);
     EXPECT_EQ(std::vector<int>{1}, reads[0]->marks);
-    // The resolution took the engine's type name.
+    // The resolution took the engine's type name, unit and description,
+    // each cut to its field.
     std::vector<char> saved = Saved(engine);
     EXPECT_STREQ("float64", &saved[64 + 176]);
+    EXPECT_EQ(std::string(15, 'u'), std::string(&saved[64 + 160]));
+    EXPECT_EQ(std::string(79, 'd'), std::string(&saved[64 + 80]));
 
     // The unknown one is asked again; once known, both are read.
     engine.ClearLogs();
