@@ -1,5 +1,6 @@
 # Cross toolchain for the Windows deliverables: Debian's mingw-w64, i686,
-# posix thread model (the win32 model lacks std::mutex, which GoogleTest needs).
+# posix thread model for the programs and tests (the win32 model lacks
+# std::mutex, which GoogleTest needs).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
@@ -22,3 +23,8 @@ set(CMAKE_CXX_FLAGS_INIT "${QUENOR_WIN32_FLAGS}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+
+# The win32 thread model's compilers, for the DLLs that hosts load and free
+# (cmake/QuenorHosted.cmake).
+set(QUENOR_HOSTED_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(QUENOR_HOSTED_CXX_COMPILER i686-w64-mingw32-g++-win32)

@@ -4,7 +4,7 @@
 //
 //   node server.js --port P --pki DIR [--path /ua] [--anonymous 0|1]
 //                  [--user op --pass secret] [--user-policy unsecure|encrypted|both]
-//                  [--token-lifetime ms] [--bank N] [--bank-change-ms ms]
+//                  [--token-lifetime ms] [--bank N] [--bank-change-ms ms] [--slow-ms ms]
 "use strict";
 // Node 18 has Web Crypto only behind a flag; node-opcua expects the global.
 if (!globalThis.crypto) globalThis.crypto = require("crypto").webcrypto;
@@ -16,7 +16,7 @@ const { OPCUAServer, Variant, DataType, VariantArrayType, StatusCodes, MessageSe
 
 function args() {
     const a = { port: 0, pki: "", path: "/ua", anonymous: 1, user: "", pass: "", userPolicy: "unsecure",
-                tokenLifetime: 0, bank: 0, bankChangeMs: 0 };
+                tokenLifetime: 0, bank: 0, bankChangeMs: 0, slowMs: 5000 };
     const v = process.argv.slice(2);
     for (let i = 0; i < v.length; i += 2) {
         const k = v[i], x = v[i + 1];
@@ -30,6 +30,7 @@ function args() {
         else if (k === "--token-lifetime") a.tokenLifetime = Number(x);
         else if (k === "--bank") a.bank = Number(x);
         else if (k === "--bank-change-ms") a.bankChangeMs = Number(x);
+        else if (k === "--slow-ms") a.slowMs = Number(x);
         else throw new Error("unknown option " + k);
     }
     return a;
@@ -144,6 +145,29 @@ async function main() {
     vars.get("s=BadStatus").v.setValueFromSource(variantOf("Int32", 7), StatusCodes.BadSensorFailure);
     addVar("s=String998", "String", "x".repeat(998));
     addVar("s=String999", "String", "x".repeat(999));
+    // Nodes whose writes fail as an offline device behind a gateway answers,
+    // and one that answers only after slowMs. Every attempt is reported.
+    function addFaulty(nodeId, answer) {
+        let last = new Variant({ dataType: DataType.Int32, value: 0 });
+        ns.addVariable({
+            componentOf: folder, browseName: nodeId.replace(/^s=/, "V"), nodeId: "ns=1;" + nodeId, dataType: "Int32",
+            accessLevel: "CurrentRead | CurrentWrite", userAccessLevel: "CurrentRead | CurrentWrite",
+            minimumSamplingInterval: 50,
+            value: {
+                get: () => last,
+                set: (variant, callback) => {
+                    out({ ev: "attempt", node: nodeId, value: variant.value });
+                    answer(variant, (status) => {
+                        if (status === StatusCodes.Good) last = variant;
+                        callback(null, status);
+                    });
+                },
+            },
+        });
+    }
+    addFaulty("s=FailTimeout", (v, done) => done(StatusCodes.BadTimeout));
+    addFaulty("s=FailComm", (v, done) => done(StatusCodes.BadCommunicationError));
+    addFaulty("s=Slow", (v, done) => setTimeout(() => done(StatusCodes.Good), opt.slowMs));
     const bank = [];
     for (let i = 0; i < opt.bank; i++) bank.push(addVar("s=Bank." + i, "Int32", 0));
     if (opt.bankChangeMs > 0 && bank.length) {

@@ -46,5 +46,8 @@ size_t utf8_cut(const char* text, size_t length, size_t max);
 bool gbk2utf8_s(const char* source, size_t length, char* out, size_t outsize, bool force);
 bool utf82gbk_s(const char* source, size_t length, char* out, size_t outsize);
 
+// Zeroes memory that held a secret, in a way the compiler keeps.
+void wipe(void* p, size_t n);
+
 } // namespace str
 } // namespace wz

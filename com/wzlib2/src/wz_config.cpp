@@ -1,4 +1,5 @@
 #include "wz_config.h"
+#include "wz_str.h"
 
 #include <string.h>
 
@@ -28,8 +29,12 @@ bool config::ReadFile(const char* path)
     FILE* fp = path ? fopen(path, "r") : nullptr;
     if (!fp)
         return false;
+    // the file may hold a password: read it through a buffer we can wipe
+    char io[4096];
+    setvbuf(fp, io, _IOFBF, sizeof(io));
     Read(fp);
     fclose(fp);
+    str::wipe(io, sizeof(io));
     return true;
 }
 
@@ -59,6 +64,8 @@ void config::Read(FILE* fp)
         if (n < kLine - 1)
             m_line[n++] = static_cast<char>(c);
     }
+    // a "pswd=" line stays nowhere once the file is read
+    str::wipe(m_line, sizeof(m_line));
 }
 
 void config::DoLine()
@@ -122,6 +129,7 @@ void config::DoLine()
     memcpy(value, v, vl);
     value[vl] = '\0';
     OnDoKeyVal(m_block, key, value);
+    str::wipe(value, sizeof(value));
 }
 
 } // namespace wz

@@ -163,5 +163,12 @@ bool utf82gbk_s(const char* source, size_t length, char* out, size_t outsize)
     return convert("GBK//IGNORE", "UTF-8//IGNORE", source, length, out, outsize);
 }
 
+void wipe(void* p, size_t n)
+{
+    volatile char* v = static_cast<volatile char*>(p);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = 0;
+}
+
 } // namespace str
 } // namespace wz

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -204,4 +206,42 @@ TEST(CsvScan, LongCellIsCut)
     ASSERT_EQ(log.cells.size(), 2u);
     EXPECT_EQ(log.cells[0].text, std::string(4095, 'c'));
     EXPECT_EQ(log.cells[1].text, "d");
+}
+
+namespace
+{
+
+// Sees the reader's line buffer after a read.
+class LineSpy : public Recorder
+{
+  public:
+    bool Holds(const char* text) const
+    {
+        return std::string(m_line, sizeof(m_line)).find(text) != std::string::npos;
+    }
+};
+
+} // namespace
+
+TEST(IniReader, PasswordLineIsWipedAfterTheRead)
+{
+    // the password's line comes last, so nothing after it overwrites it
+    const std::string text = "[opcua]\nuser=op\npswd=Secret-77";
+    {
+        LineSpy r;
+        MemFile f(text);
+        r.Read(f.get());
+        ASSERT_EQ(r.events.back(), "opcua|pswd|Secret-77");
+        EXPECT_FALSE(r.Holds("Secret-77"));
+    }
+    char path[] = "/tmp/wz_ini_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    LineSpy r;
+    EXPECT_TRUE(r.ReadFile(path));
+    unlink(path);
+    EXPECT_EQ(r.events.back(), "opcua|pswd|Secret-77");
+    EXPECT_FALSE(r.Holds("Secret-77"));
 }

@@ -30,8 +30,9 @@ void SilentLogger(UA_LogLevel, UA_LogCategory, const char*, va_list)
 COpcUaDrv::COpcUaDrv()
     : m_name{}, m_cfgfile{}, m_ids(kIdBuckets, &m_idlock), status(1), m_client(nullptr), m_log(nullptr),
       m_loguser(nullptr), m_values(nullptr), m_valuesuser(nullptr), m_objects(nullptr), m_objectsuser(nullptr),
-      m_param1(0), m_param2(0), m_valq(kValSlots, &m_queuelock), m_objq(kObjSlots, &m_queuelock), reconnects(0),
-      m_heldval(false), m_held{}, m_heldobjset(false), m_heldobj{}, m_reconnect(false), m_deleting(false)
+      m_param1(0), m_param2(0), m_valq(kValSlots, &m_queuelock), m_objq(kObjSlots, &m_queuelock),
+      reconnects(0), m_heldvals{}, m_heldvalcount(0), m_heldobjs{}, m_heldobjcount(0), m_objbatch{}, m_objtexts{},
+      m_maxNodesPerWrite(0), m_maxItemsPerCall(0), m_reconnect(false), m_deleting(false)
 {
 }
 
@@ -39,9 +40,7 @@ COpcUaDrv::~COpcUaDrv()
 {
     StopDrv();
     // the password leaves no copy behind in freed memory
-    volatile char* p = m_cfg.m_pswd;
-    for (size_t i = 0; i < sizeof(m_cfg.m_pswd); ++i)
-        p[i] = 0;
+    wz::str::wipe(m_cfg.m_pswd, sizeof(m_cfg.m_pswd));
 }
 
 bool COpcUaDrv::Init(const char* name, const char* cfgfile, dac_log_fn log, void* loguser, dac_values_fn values,
@@ -153,6 +152,14 @@ int COpcUaDrv::OnStart()
     return 1;
 }
 
+void COpcUaDrv::OnStop()
+{
+    // Closing the session dispatches what is still buffered: here it runs
+    // on the worker, where the host expects its callbacks.
+    DeleteClient();
+    t_worker = nullptr;
+}
+
 void COpcUaDrv::Pause(int ms)
 {
     for (int waited = 0; waited < ms && m_stop.load() == 0; waited += 100)
@@ -206,7 +213,7 @@ void COpcUaDrv::dojob()
         wz::spinguard guard(&m_queuelock);
         objects = !m_objq.empty();
     }
-    if ((objects || m_heldobjset) && UA_Client_runAsync(m_client, 10) == UA_STATUSCODE_GOOD)
+    if ((objects || m_heldobjcount > 0) && UA_Client_runAsync(m_client, 10) == UA_STATUSCODE_GOOD)
         writeobj();
 }
 
@@ -326,7 +333,8 @@ void COpcUaDrv::monitortags(UA_Client* client)
 void COpcUaDrv::on_data_changed(UA_UInt32 subId, void*, UA_UInt32 monId, void*, UA_DataValue* value)
 {
     t_id2name e;
-    if (!value || !m_ids.get(monId, e))
+    // a client closed on another thread (a failed start) reaches no host callback
+    if (t_worker != this || !value || !m_ids.get(monId, e))
         return;
     t_tagcfgitem tag;
     if (!m_cfg.GetTag(e.tagname, tag))

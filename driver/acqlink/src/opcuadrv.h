@@ -38,6 +38,11 @@ class COpcUaDrv : public wz::cThread
     static constexpr size_t kIdBuckets = 8192;
     static constexpr size_t kValSlots = 1024;
     static constexpr size_t kObjSlots = 128;
+    static constexpr size_t kWritesPerPass = 10;
+    // A write the connection failed under is tried this often in all.
+    static constexpr int kWriteAttempts = 3;
+    // Room for the UTF-8 form of a 999-byte GBK text.
+    static constexpr size_t kTextSize = 999 * 3 / 2 + 2;
 
     COpcUaDrv();
     ~COpcUaDrv() override;
@@ -59,6 +64,7 @@ class COpcUaDrv : public wz::cThread
     int WriteObj(rec_tagobj* rec);
 
     int OnStart() override;
+    void OnStop() override;
     void dojob() override;
 
     void _Log(int level, bool flag, const char* format, ...) __attribute__((format(printf, 4, 5)));
@@ -91,6 +97,10 @@ class COpcUaDrv : public wz::cThread
     // client is being taken down on purpose.
     void RequestReconnect();
     void WriteValues();
+    size_t WritesPerPass() const;
+    // A text of the host (GBK) as UTF-8; false when it is not GBK or does
+    // not fit.
+    static bool ConvertHostText(const char* gbk, char* out, size_t outsize);
     // Sleeps in steps so that a stop request is not held up.
     void Pause(int ms);
 
@@ -114,12 +124,28 @@ class COpcUaDrv : public wz::cThread
     wz::fifo<rec_tagobj> m_objq;
     int reconnects;
 
-    // A write that failed because the connection went: written first after
-    // the reconnection. Worker only.
-    bool m_heldval;
-    rec_tagval m_held;
-    bool m_heldobjset;
-    rec_tagobj m_heldobj;
+    // Writes that failed because the connection went: sent first after the
+    // reconnection. Worker only.
+    struct t_heldval
+    {
+        rec_tagval rec;
+        int attempts;
+    };
+    struct t_heldobj
+    {
+        rec_tagobj rec;
+        int attempts;
+    };
+    t_heldval m_heldvals[kWritesPerPass];
+    size_t m_heldvalcount;
+    t_heldobj m_heldobjs[kWritesPerPass];
+    size_t m_heldobjcount;
+    // the object pass's records and texts, kept off the worker's stack
+    t_heldobj m_objbatch[kWritesPerPass];
+    char m_objtexts[kWritesPerPass][kTextSize];
+    // the server's operation limits, 0 when it reports none
+    size_t m_maxNodesPerWrite;
+    size_t m_maxItemsPerCall;
     std::atomic<bool> m_reconnect;
     std::atomic<bool> m_deleting;
 };

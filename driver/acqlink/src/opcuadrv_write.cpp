@@ -17,30 +17,37 @@ int64_t NowMs()
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// Only a tag marked read-only refuses writes: tables written before the
+// column was enforced leave it blank.
 bool Writable(int access)
 {
-    return access == TAG_ACCESS_WRITE || access == TAG_ACCESS_READWRITE;
+    return access != TAG_ACCESS_READ;
 }
 
-// A write that failed because the connection failed, not because the server
-// refused it.
-bool IsConnectionFailure(UA_StatusCode s, UA_Client* client)
+// One Write request for the records of a pass, each with its own node.
+struct CWriteBatch
 {
-    switch (s)
+    UA_WriteValue nodes[COpcUaDrv::kWritesPerPass];
+    size_t count = 0;
+
+    void Add(const t_tagcfgitem& tag, const UA_Variant& v)
     {
-    case UA_STATUSCODE_BADCONNECTIONCLOSED:
-    case UA_STATUSCODE_BADTIMEOUT:
-    case UA_STATUSCODE_BADSESSIONIDINVALID:
-    case UA_STATUSCODE_BADSESSIONCLOSED:
-    case UA_STATUSCODE_BADSECURECHANNELIDINVALID:
-    case UA_STATUSCODE_BADCOMMUNICATIONERROR:
-    case UA_STATUSCODE_BADDISCONNECT:
-    case UA_STATUSCODE_BADINVALIDSTATE:
-        return true;
-    default:
-        return !ua_client_isconnected(client);
+        UA_WriteValue& w = nodes[count++];
+        memset(&w, 0, sizeof(w));
+        w.nodeId = acq::ResolveNodeId(tag.ns, tag.nodeid);
+        w.attributeId = UA_ATTRIBUTEID_VALUE;
+        w.value.value = v;
+        w.value.hasValue = true;
     }
-}
+    UA_WriteResponse Send(UA_Client* client)
+    {
+        UA_WriteRequest req;
+        UA_WriteRequest_init(&req);
+        req.nodesToWriteSize = count;
+        req.nodesToWrite = nodes;
+        return UA_Client_Service_write(client, req);
+    }
+};
 
 } // namespace
 
@@ -119,126 +126,175 @@ int COpcUaDrv::WriteObj(rec_tagobj* rec)
     return 0;
 }
 
+size_t COpcUaDrv::WritesPerPass() const
+{
+    size_t n = kWritesPerPass;
+    if (m_maxNodesPerWrite > 0 && m_maxNodesPerWrite < n)
+        n = m_maxNodesPerWrite;
+    return n;
+}
+
 void COpcUaDrv::WriteValues()
 {
     int64_t start = NowMs();
-    int64_t used = 0;
-    int n = 10;
-    int written = 0;
+    size_t limit = WritesPerPass();
+    t_heldval batch[kWritesPerPass];
+    t_tagcfgitem tags[kWritesPerPass];
+    t_value8 storage[kWritesPerPass];
+    CWriteBatch req;
+    size_t held = 0;
     for (;;)
     {
-        rec_tagval rec;
-        if (m_heldval)
-        {
-            rec = m_held;
-            m_heldval = false;
-        }
+        if (req.count >= limit)
+            break;
+        t_heldval item;
+        if (held < m_heldvalcount)
+            item = m_heldvals[held++];
         else
         {
             wz::spinguard guard(&m_queuelock);
-            if (!m_valq.pop(rec))
+            if (!m_valq.pop(item.rec))
                 break;
+            item.attempts = 0;
         }
-        t_tagcfgitem tag;
-        if (!m_cfg.GetTag(rec.name, tag))
+        size_t k = req.count;
+        if (!m_cfg.GetTag(item.rec.name, tags[k]))
         {
-            _Log(2, true, "Write HXD tag %s failed, no opcua tagname", rec.name);
+            _Log(2, true, "Write HXD tag %s failed, no opcua tagname", item.rec.name);
             continue;
         }
         UA_Variant v;
-        t_value8 storage;
-        if (!acq::BuildWriteVariant(rec.val, tag.uatype, v, storage))
+        if (!acq::BuildWriteVariant(item.rec.val, tags[k].uatype, v, storage[k]))
         {
-            _Log(2, true, "Write value tag %s failed, datatype error", tag.nodeid);
-            return;
+            _Log(2, true, "Write value tag %s failed, datatype error", tags[k].nodeid);
+            continue;
         }
-        UA_NodeId node = acq::ResolveNodeId(tag.ns, tag.nodeid);
-        UA_StatusCode rc = UA_Client_writeValueAttribute(m_client, node, &v);
-        if (rc != UA_STATUSCODE_GOOD)
-        {
-            _Log(2, true, "Write opcua value tag %s failed 0x%x", tag.nodeid, rc);
-            if (IsConnectionFailure(rc, m_client))
-            {
-                m_held = rec;
-                m_heldval = true;
-            }
-            return;
-        }
-        --n;
-        ++written;
-        _Log(0, true, "Write opcua value tag %s success", tag.nodeid);
-        used = NowMs() - start;
-        if (used > 100 || n <= 0)
-            break;
+        batch[k] = item;
+        req.Add(tags[k], v);
     }
+    m_heldvalcount = 0;
+    if (req.count == 0)
+        return;
+    UA_WriteResponse resp = req.Send(m_client);
+    UA_StatusCode service = resp.responseHeader.serviceResult;
+    // No answer, or the session or channel went: the connection failed,
+    // not the writes. The client has closed it; they go first after the
+    // reconnection, unless they have used up their attempts.
+    bool lost = !ua_client_isconnected(m_client);
+    int written = 0;
+    for (size_t i = 0; i < req.count; ++i)
+    {
+        UA_StatusCode rc = service != UA_STATUSCODE_GOOD ? service : resp.results[i];
+        if (rc == UA_STATUSCODE_GOOD)
+        {
+            ++written;
+            _Log(0, true, "Write opcua value tag %s success", tags[i].nodeid);
+            continue;
+        }
+        _Log(2, true, "Write opcua value tag %s failed 0x%x", tags[i].nodeid, rc);
+        if (!lost)
+            continue;
+        if (++batch[i].attempts >= kWriteAttempts)
+            _Log(2, true, "Write opcua value tag %s dropped after %d attempts", tags[i].nodeid, batch[i].attempts);
+        else
+            m_heldvals[m_heldvalcount++] = batch[i];
+    }
+    UA_WriteResponse_clear(&resp);
     if (written)
-        _Log(0, true, "Write opcua %d vaule tags, use time %jd ms", written, static_cast<intmax_t>(used));
+        _Log(0, true, "Write opcua %d vaule tags, use time %jd ms", written, static_cast<intmax_t>(NowMs() - start));
 }
 
 void COpcUaDrv::writeobj()
 {
     int64_t start = NowMs();
-    int64_t used = 0;
-    int n = 10;
-    int written = 0;
+    size_t limit = WritesPerPass();
+    t_tagcfgitem tags[kWritesPerPass];
+    UA_String strings[kWritesPerPass];
+    CWriteBatch req;
+    size_t held = 0;
+    size_t count = 0;
+    // the batch refers into these records and texts until the request is sent
     for (;;)
     {
-        rec_tagobj rec;
-        if (m_heldobjset)
-        {
-            rec = m_heldobj;
-            m_heldobjset = false;
-        }
+        if (count >= limit)
+            break;
+        t_heldobj& item = m_objbatch[count];
+        if (held < m_heldobjcount)
+            item = m_heldobjs[held++];
         else
         {
             wz::spinguard guard(&m_queuelock);
-            if (!m_objq.pop(rec))
+            if (!m_objq.pop(item.rec))
                 break;
+            item.attempts = 0;
         }
-        t_tagcfgitem tag;
-        if (!m_cfg.GetTag(rec.name, tag))
+        if (!m_cfg.GetTag(item.rec.name, tags[count]))
         {
-            _Log(2, true, "Write HXD object tag %s failed, no opcua tagname", rec.name);
+            _Log(2, true, "Write HXD object tag %s failed, no opcua tagname", item.rec.name);
             continue;
         }
         UA_Variant v;
-        UA_String s;
-        // the host's texts are GBK; an OPC UA String is UTF-8
-        char text[999 * 3 / 2 + 2];
-        if (rec.val.type == TT_STRING)
+        UA_String& s = strings[count];
+        if (item.rec.val.type == TT_STRING)
         {
-            rec.val.data[sizeof(rec.val.data) - 1] = '\0';
-            if (!wz::str::gbk2utf8_s(rec.val.data, 0, text, sizeof(text), false))
-                text[0] = '\0';
+            // the host's texts are GBK, always; an OPC UA String is UTF-8
+            char* text = m_objtexts[count];
+            item.rec.val.data[sizeof(item.rec.val.data) - 1] = '\0';
+            if (!ConvertHostText(item.rec.val.data, text, kTextSize))
+            {
+                _Log(2, true, "Write object tag %s failed, text is not GBK or too long", tags[count].nodeid);
+                continue;
+            }
             s.length = strlen(text);
             s.data = reinterpret_cast<UA_Byte*>(text);
             UA_Variant_setScalar(&v, &s, &UA_TYPES[UA_TYPES_STRING]);
         }
         else
         {
-            s.length = rec.val.length;
-            s.data = reinterpret_cast<UA_Byte*>(rec.val.data);
+            s.length = item.rec.val.length;
+            s.data = reinterpret_cast<UA_Byte*>(item.rec.val.data);
             UA_Variant_setScalar(&v, &s, &UA_TYPES[UA_TYPES_BYTESTRING]);
         }
-        UA_NodeId node = acq::ResolveNodeId(tag.ns, tag.nodeid);
-        UA_StatusCode rc = UA_Client_writeValueAttribute(m_client, node, &v);
-        if (rc != UA_STATUSCODE_GOOD)
-        {
-            _Log(2, true, "Write object tag %s failed 0x%x", tag.nodeid, rc);
-            if (IsConnectionFailure(rc, m_client))
-            {
-                m_heldobj = rec;
-                m_heldobjset = true;
-            }
-            return;
-        }
-        --n;
-        ++written;
-        _Log(0, true, "Write object tag %s success", tag.nodeid);
-        used = NowMs() - start;
-        if (used > 100 || n <= 0)
-            break;
+        req.Add(tags[count], v);
+        ++count;
     }
+    m_heldobjcount = 0;
+    if (count == 0)
+        return;
+    UA_WriteResponse resp = req.Send(m_client);
+    UA_StatusCode service = resp.responseHeader.serviceResult;
+    bool lost = !ua_client_isconnected(m_client);
+    int written = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        UA_StatusCode rc = service != UA_STATUSCODE_GOOD ? service : resp.results[i];
+        if (rc == UA_STATUSCODE_GOOD)
+        {
+            ++written;
+            _Log(0, true, "Write object tag %s success", tags[i].nodeid);
+            continue;
+        }
+        _Log(2, true, "Write object tag %s failed 0x%x", tags[i].nodeid, rc);
+        if (!lost)
+            continue;
+        if (++m_objbatch[i].attempts >= kWriteAttempts)
+            _Log(2, true, "Write object tag %s dropped after %d attempts", tags[i].nodeid, m_objbatch[i].attempts);
+        else
+            m_heldobjs[m_heldobjcount++] = m_objbatch[i];
+    }
+    UA_WriteResponse_clear(&resp);
     if (written)
-        _Log(0, true, "Write opcua %d object tags, use time %jd ms", written, static_cast<intmax_t>(used));
+        _Log(0, true, "Write opcua %d object tags, use time %jd ms", written, static_cast<intmax_t>(NowMs() - start));
+}
+
+bool COpcUaDrv::ConvertHostText(const char* gbk, char* out, size_t outsize)
+{
+    if (!wz::str::gbk2utf8_s(gbk, 0, out, outsize, true))
+        return false;
+    // The conversion skips what it cannot read; a text that does not come
+    // back the same had bytes that are not GBK.
+    char back[sizeof(CVarVal::data) + 1];
+    if (!wz::str::utf82gbk_s(out, 0, back, sizeof(back)))
+        return false;
+    return strcmp(back, gbk) == 0;
 }

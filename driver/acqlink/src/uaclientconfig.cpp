@@ -66,7 +66,7 @@ int32_t tag_type(const char* text, size_t len)
         {"double", TT_FLOAT64},  {"string", TT_STRING}, {"object", TT_BLOB}, {"blob", TT_BLOB},
     };
     for (const name_code& t : kTypes)
-        if (strlen(t.name) == len && strncasecmp(t.name, text, len) == 0)
+        if (strlen(t.name) == len && strncmp(t.name, text, len) == 0)
             return t.code;
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "e2e_support.h"
@@ -312,6 +313,51 @@ TEST_F(Served, WritesOfEveryTypeReachTheServer)
     });
 }
 
+TEST_F(Served, TextWritesAreAlwaysConvertedFromGbk)
+{
+    CDriver drv;
+    ASSERT_TRUE(drv.Create(s_server->Port(), {"t_str,1,s=String,string,rw"}));
+    ASSERT_EQ(drv.Start(), 0);
+    ASSERT_TRUE(drv.WaitLog("monitor 1 tags success, 0 tags failed!"));
+    struct Case
+    {
+        const char* gbk;
+        const char* utf8; // nullptr: refused
+    };
+    // CB B5 is also a valid UTF-8 pair (U+02F5); 81 20 is no GBK character
+    const Case kCases[] = {
+        {"\xCB\xB5", "说"},
+        {"A\xCB\xB5-\xD6\xD0\xCE\xC4 ok 7", "A说-中文 ok 7"},
+        {"x\x81 y", nullptr},
+        {"plain", "plain"},
+    };
+    int refused = 0;
+    for (const Case& c : kCases)
+    {
+        ASSERT_EQ(drv.WriteObj("t_str", TT_STRING, c.gbk), 0) << c.gbk;
+        if (!c.utf8)
+        {
+            ++refused;
+            ASSERT_TRUE(drv.WaitLog("Write object tag s=String failed, text is not GBK", refused));
+            continue;
+        }
+        ASSERT_FALSE(
+            s_server
+                ->WaitFor({"\"ev\":\"write\"", std::string("\"value\":\"") + c.utf8 + "\""}, std::chrono::seconds(20))
+                .empty())
+            << c.utf8;
+        std::string got = s_server->Command("get", "\"node\":\"s=String\"");
+        EXPECT_NE(got.find(std::string("\"value\":\"") + c.utf8 + "\""), std::string::npos) << got;
+    }
+    std::vector<std::string> all = WrittenValues(*s_server, "s=String");
+    for (const auto& v : all)
+        EXPECT_EQ(v.find('y'), std::string::npos) << "the refused text was written: " << v;
+    drv.rec.Locked([&] {
+        EXPECT_EQ(drv.rec.CountLogs("Write object tag s=String success"), 3u);
+        return 0;
+    });
+}
+
 TEST_F(Served, QueuedWritesDrainTenPerPass)
 {
     CDriver drv;
@@ -353,6 +399,75 @@ TEST_F(Served, QueuedWritesDrainTenPerPass)
         }
         return 0;
     });
+}
+
+// Counts the values callbacks and those made on a thread it was told to watch.
+struct CThreadWatch
+{
+    std::mutex mutex;
+    std::thread::id host;
+    size_t calls = 0;
+    size_t onHost = 0;
+    bool gone = false;
+    size_t afterGone = 0;
+
+    static int OnValues(rec_tagval*, int, void* user)
+    {
+        auto* self = static_cast<CThreadWatch*>(user);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        ++self->calls;
+        self->onHost += std::this_thread::get_id() == self->host;
+        self->afterGone += self->gone;
+        return 0;
+    }
+    size_t Calls()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return calls;
+    }
+};
+
+TEST(Worker, HostCallbacksRunOnlyOnTheWorkerWhileTheHostStopsAndDestroys)
+{
+    CTestServer server;
+    ASSERT_TRUE(server.Start({"--bank", "100", "--bank-change-ms", "20"}));
+    std::vector<std::string> rows;
+    for (int i = 0; i < 100; ++i)
+        rows.push_back("f" + std::to_string(i) + ",1,s=Bank." + std::to_string(i) + ",int32,r");
+    CTempDir dir;
+    std::string ini = dir.Config(server.Port(), rows);
+    CThreadWatch watch;
+    watch.host = std::this_thread::get_id();
+    auto waitCalls = [&](size_t n) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (watch.Calls() < n && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return watch.Calls() >= n;
+    };
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        int h = Lib().create("watch", ini.c_str(), nullptr, nullptr, &CThreadWatch::OnValues, &watch, nullptr, nullptr,
+                             0, 0);
+        ASSERT_GT(h, 0);
+        ASSERT_EQ(Lib().start(h), 0);
+        ASSERT_TRUE(waitCalls(watch.Calls() + 150)) << "values flow";
+        ASSERT_EQ(Lib().stop(h), 0); // the session closes while changes keep coming
+        ASSERT_EQ(Lib().start(h), 0);
+        ASSERT_TRUE(waitCalls(watch.Calls() + 150));
+        Lib().destroy(h);
+        {
+            std::lock_guard<std::mutex> lock(watch.mutex);
+            watch.gone = true;
+        }
+        {
+            std::lock_guard<std::mutex> lock(watch.mutex);
+            EXPECT_EQ(watch.onHost, 0u) << "a values callback ran inside the host's call";
+            watch.gone = false;
+        }
+    }
+    std::lock_guard<std::mutex> lock(watch.mutex);
+    EXPECT_EQ(watch.afterGone, 0u) << "a values callback after destroy returned";
 }
 
 class Login : public testing::TestWithParam<const char*>

@@ -71,7 +71,7 @@ TEST_F(Instance, ValueWritesAreValidated)
     };
     const Case kCases[] = {
         {"type 0", "t_i32", 0, 2},         {"type 6", "t_i32", 6, 2},         {"type byte 0xFF", "t_i32", -1, 2},
-        {"unknown tag", "nosuch", 2, 3},   {"read-only tag", "t_ro", 2, 2},   {"no access", "t_none", 2, 2},
+        {"unknown tag", "nosuch", 2, 3},   {"read-only tag", "t_ro", 2, 2},   {"blank access", "t_none", 2, 0},
         {"write-only tag", "t_f64", 5, 0}, {"read-write tag", "t_i32", 2, 0},
     };
     for (const Case& c : kCases)

@@ -14,6 +14,7 @@
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
 typedef unsigned int DWORD; // 32 bits, as on Windows
+typedef DWORD COLORREF;     // 0x00BBGGRR
 typedef int BOOL;
 typedef int INT;
 typedef unsigned int UINT;

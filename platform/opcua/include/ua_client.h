@@ -59,6 +59,7 @@ extern "C"
 #define UA_STATUSCODE_BADTIMEOUT 0x800A0000u
 #define UA_STATUSCODE_BADSERVICEUNSUPPORTED 0x800B0000u
 #define UA_STATUSCODE_BADNOTHINGTODO 0x800F0000u
+#define UA_STATUSCODE_BADTOOMANYOPERATIONS 0x80100000u
 #define UA_STATUSCODE_BADUSERACCESSDENIED 0x801F0000u
 #define UA_STATUSCODE_BADIDENTITYTOKENINVALID 0x80200000u
 #define UA_STATUSCODE_BADIDENTITYTOKENREJECTED 0x80210000u
@@ -461,6 +462,72 @@ extern "C"
         UA_Client_DeleteMonitoredItemCallback deleteCallback);
 
     UA_StatusCode UA_Client_writeValueAttribute(UA_Client* client, const UA_NodeId nodeId, const UA_Variant* newValue);
+
+    // Batched services. Results come back one per item, in request order.
+    // A service result from a server that answered leaves the client
+    // connected; a call that got no answer in time, or whose session or
+    // channel is gone, closes the connection (the owner reconnects).
+    typedef struct
+    {
+        UA_RequestHeader requestHeader; // filled by the client
+        UA_UInt32 subscriptionId;
+        UA_TimestampsToReturn timestampsToReturn;
+        size_t itemsToCreateSize;
+        UA_MonitoredItemCreateRequest* itemsToCreate; // not copied or freed
+    } UA_CreateMonitoredItemsRequest;
+
+    typedef struct
+    {
+        UA_ResponseHeader responseHeader;
+        size_t resultsSize;
+        UA_MonitoredItemCreateResult* results; // on the UA heap
+    } UA_CreateMonitoredItemsResponse;
+
+    void UA_CreateMonitoredItemsRequest_init(UA_CreateMonitoredItemsRequest* r);
+    void UA_CreateMonitoredItemsResponse_clear(UA_CreateMonitoredItemsResponse* r);
+#define UA_CreateMonitoredItemsResponse_deleteMembers UA_CreateMonitoredItemsResponse_clear
+
+    // contexts, callbacks and deleteCallbacks hold one entry per item (each
+    // array may be null).
+    UA_CreateMonitoredItemsResponse UA_Client_MonitoredItems_createDataChanges(
+        UA_Client* client, const UA_CreateMonitoredItemsRequest request, void** contexts,
+        UA_Client_DataChangeNotificationCallback* callbacks, UA_Client_DeleteMonitoredItemCallback* deleteCallbacks);
+
+    typedef struct
+    {
+        UA_NodeId nodeId;
+        UA_UInt32 attributeId;
+        UA_String indexRange;
+        UA_DataValue value;
+    } UA_WriteValue;
+
+    typedef struct
+    {
+        UA_RequestHeader requestHeader; // filled by the client
+        size_t nodesToWriteSize;
+        UA_WriteValue* nodesToWrite; // not copied or freed
+    } UA_WriteRequest;
+
+    typedef struct
+    {
+        UA_ResponseHeader responseHeader;
+        size_t resultsSize;
+        UA_StatusCode* results; // on the UA heap
+    } UA_WriteResponse;
+
+    void UA_WriteRequest_init(UA_WriteRequest* r);
+    void UA_WriteResponse_clear(UA_WriteResponse* r);
+#define UA_WriteResponse_deleteMembers UA_WriteResponse_clear
+
+    UA_WriteResponse UA_Client_Service_write(UA_Client* client, const UA_WriteRequest request);
+
+    // Reads the Value attribute of one node into *out (a copy the caller
+    // clears). A Bad status of the node is the result.
+    UA_StatusCode UA_Client_readValueAttribute(UA_Client* client, const UA_NodeId nodeId, UA_Variant* out);
+
+// Operation limits a server may report (namespace 0).
+#define UA_NS0ID_OPERATIONLIMITS_MAXNODESPERWRITE 11707
+#define UA_NS0ID_OPERATIONLIMITS_MAXMONITOREDITEMSPERCALL 11714
 
 #ifdef __cplusplus
 }

@@ -330,7 +330,13 @@ UA_StatusCode UA_Client::Await(UA_UInt32 requestId, UA_UInt32 respType, CMessage
             break;
         }
     if (!pc.done)
+    {
+        // No answer in time: its late response could not be matched any
+        // more, and the owner must learn that the connection failed.
+        if (rc == UA_STATUSCODE_BADTIMEOUT)
+            CloseConnection(rc);
         return rc != UA_STATUSCODE_GOOD ? rc : UA_STATUSCODE_BADCONNECTIONCLOSED;
+    }
     if (pc.error != UA_STATUSCODE_GOOD)
         return pc.error;
 

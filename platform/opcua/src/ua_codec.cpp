@@ -671,13 +671,20 @@ bool CReader::DataValue(UA_DataValue* out, void* scratch)
 
 bool CReader::ArrayLength(size_t* count)
 {
+    return ArrayLength(count, 1);
+}
+
+bool CReader::ArrayLength(size_t* count, size_t minElementSize)
+{
     *count = 0;
     UA_Int32 n = I32();
     if (!m_ok)
         return false;
     if (n <= 0)
         return true;
-    if ((size_t)n > Left())
+    if (minElementSize == 0)
+        minElementSize = 1;
+    if ((size_t)n > Left() / minElementSize)
         return Fail();
     *count = (size_t)n;
     return true;

@@ -211,6 +211,9 @@ class CReader
     // An array length: -1 (null) gives 0; refused when more elements are
     // announced than bytes are left (every element takes at least one).
     bool ArrayLength(size_t* count);
+    // The same with the element's smallest encoding: refused when that many
+    // elements could not fit in the bytes left.
+    bool ArrayLength(size_t* count, size_t minElementSize);
     bool SkipStringArray();
     bool SkipDiagnosticInfoArray();
     // Reads a namespace-0 numeric node id; false when it is anything else.

@@ -4,6 +4,7 @@
 #include "plugcall.h"
 #include "runctrl.h"
 #include "tagrecords.h"
+#include "unloadcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,32 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// Sends one command; the request record as the chart left it.
+t_runctrlreq SendCommand(HWND chart, uint32_t type, void* params, uint32_t status = 0x1234, int result = -7)
+{
+    t_runctrlreq req;
+    memset(&req, 0, sizeof req);
+    req.type = type;
+    req.params = params;
+    req.status = status;
+    req.result = result;
+    ::SendMessageA(chart, WM_RUNCTRL_REQ, RunCtrlGuard(&req), reinterpret_cast<LPARAM>(&req));
+    return req;
+}
+
+// REQ_PLUG_LOADCONFIG with the text as the configuration: the command's result.
+int LoadConfig(HWND chart, const std::string& text)
+{
+    PlugBuffer buf = {};
+    if (PlugBuffer::Reserve(&buf, static_cast<int>(text.size()) + 1) != 1)
+        return -1;
+    memcpy(buf.data, text.data(), text.size());
+    buf.length = static_cast<int>(text.size());
+    t_runctrlreq req = SendCommand(chart, REQ_PLUG_LOADCONFIG, &buf);
+    PlugBuffer::Free(&buf);
+    return req.status == RUNCTRL_ACK ? req.result : -1;
+}
+
 class PlugWindow : public ::testing::Test
 {
   protected:
@@ -115,17 +142,9 @@ class PlugWindow : public ::testing::Test
             ::FreeLibrary(m_module);
     }
 
-    // Sends one command; the request record as the chart left it.
     t_runctrlreq Command(uint32_t type, void* params, uint32_t status = 0x1234, int result = -7)
     {
-        t_runctrlreq req;
-        memset(&req, 0, sizeof req);
-        req.type = type;
-        req.params = params;
-        req.status = status;
-        req.result = result;
-        ::SendMessageA(m_chart, WM_RUNCTRL_REQ, RunCtrlGuard(&req), reinterpret_cast<LPARAM>(&req));
-        return req;
+        return SendCommand(m_chart, type, params, status, result);
     }
 
     void Bind(HWND engine, int value = 0)
@@ -267,14 +286,10 @@ TEST_F(PlugWindow, ConfigurationRoundTripsThroughSizeSaveAndLoad)
     HWND other = ::CreateWindowExA(0, kClass, "", WS_CHILD, 0, 0, 50, 50, m_host, nullptr, nullptr, nullptr);
     ASSERT_NE(other, nullptr);
     std::swap(other, m_chart);
-    PlugBuffer buf = {};
-    ASSERT_EQ(PlugBuffer::Reserve(&buf, static_cast<int>(saved.size())), 1);
-    memcpy(buf.data, saved.data(), saved.size());
-    buf.length = static_cast<int>(saved.size());
-    req = Command(REQ_PLUG_LOADCONFIG, &buf);
-    PlugBuffer::Free(&buf);
-    EXPECT_EQ(req.status, RUNCTRL_ACK);
-    EXPECT_EQ(req.result, 0);
+    EXPECT_EQ(LoadConfig(m_chart, saved), 0);
+    EXPECT_EQ(SaveConfig(), saved);
+    // A name no tag can have: refused whole (the plug-in throws and catches).
+    EXPECT_EQ(LoadConfig(m_chart, "T9;" + std::string(sizeof(t_zeltag::name), 'x') + ";"), 1);
     EXPECT_EQ(SaveConfig(), saved);
     std::swap(other, m_chart);
     EXPECT_EQ(SaveConfig(), saved);
@@ -362,48 +377,33 @@ TEST_F(PlugWindow, DestroyingTheWindowDeletesTheChartAndAFreshWindowStartsEmpty)
     EXPECT_EQ(AddTag("T1").second, 1) << "a new window is not bound";
 }
 
-// Slots a process can still take: all taken, counted, given back.
-int FreeTlsSlots()
-{
-    std::vector<DWORD> taken;
-    for (DWORD slot; (slot = ::TlsAlloc()) != TLS_OUT_OF_INDEXES;)
-        taken.push_back(slot);
-    for (DWORD slot : taken)
-        ::TlsFree(slot);
-    return static_cast<int>(taken.size());
-}
-
-// The engine loads and frees a plug-in with every picture, and each plug-in
-// holds its own copy of the class library: a cycle must give back the TLS
-// slot the library's thread state takes, or a long session runs out of them.
-// One slot per load is still kept by the thread library of the C++ runtime,
-// taken when the library's unwind tables are registered at load and never
-// given back by it; the class library must add none to that.
-TEST_F(PlugWindow, LoadAndFreeCyclesKeepNoSlotOfTheClassLibraryAndTheChartStillWorks)
+// The engine loads and frees a plug-in with every picture: a cycle must give
+// back every TLS slot that loading it, its class library's thread state and
+// its C++ runtime took, or a long session runs out of them. Each cycle also
+// throws and catches an exception inside the plug-in.
+TEST_F(PlugWindow, LoadWindowFreeCyclesKeepNoTlsSlotAndTheChartStillWorks)
 {
     ASSERT_TRUE(::DestroyWindow(m_chart));
     m_chart = nullptr;
     ASSERT_TRUE(::FreeLibrary(m_module));
     m_module = nullptr;
-    ASSERT_EQ(::GetModuleHandleA("qn_testplug.dll"), nullptr) << "the library must really be unloaded";
 
     const std::string path = BesideTest("qn_testplug.dll");
-    constexpr int kCycles = 200;
-    const int before = FreeTlsSlots();
-    for (int i = 0; i < kCycles; ++i)
-    {
-        HMODULE module = ::LoadLibraryA(path.c_str());
-        ASSERT_NE(module, nullptr) << "cycle " << i;
-        // The window makes the thread state of the plug-in's class library.
-        HWND chart = ::CreateWindowExA(0, kClass, "", WS_CHILD, 0, 0, 50, 50, m_host, nullptr, nullptr, nullptr);
-        const bool made = chart != nullptr;
-        if (chart)
-            ::DestroyWindow(chart);
-        ::FreeLibrary(module);
-        ASSERT_TRUE(made) << "cycle " << i;
-    }
-    const int kept = before - FreeTlsSlots();
-    EXPECT_LE(kept, kCycles) << kept << " slots kept by " << kCycles << " cycles";
+    const std::string overlong = std::string(sizeof(t_zeltag::name), 'x') + ";";
+    HWND host = m_host;
+    UnloadCycles run = RunUnloadCycles(path, 10000, [&](HMODULE) -> std::string {
+        HWND chart = ::CreateWindowExA(0, kClass, "", WS_CHILD, 0, 0, 50, 50, host, nullptr, nullptr, nullptr);
+        if (!chart)
+            return "no window";
+        const int refused = LoadConfig(chart, overlong);
+        const int taken = LoadConfig(chart, "T1;");
+        ::DestroyWindow(chart);
+        if (refused != 1 || taken != 0)
+            return "configuration results " + std::to_string(refused) + ", " + std::to_string(taken);
+        return "";
+    });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.slotsKept, 0);
 
     m_module = ::LoadLibraryA(path.c_str());
     ASSERT_NE(m_module, nullptr);

@@ -42,6 +42,8 @@ union t_value8 {
     uint8_t bytes[8];
 };
 
+class CString;
+
 // Numeric value record. Always copied whole (24 bytes).
 struct CBaseVal
 {
@@ -52,6 +54,22 @@ struct CBaseVal
     uint8_t status;   // not-updated mark: 1 set by a requester, 0 by the filler
     uint8_t extra;    // carried along unchanged
     uint32_t extra32; // carried along unchanged
+
+    // The value as a number of the given width, by the record's type; a
+    // record without a numeric type reads as 0. Floats to integers truncate
+    // toward zero and saturate (NaN 0). Defined in basevalue.cpp (qn_baseval).
+    void GetInt(int* out) const;
+    void GetInt64(int64_t* out) const;
+    void GetFloat(float* out) const;
+    void GetDouble(double* out) const;
+    void CopyFrom(const CBaseVal& src);
+    // Takes src's time, flags and value, converted to this record's type
+    // when that is 1 to 5; otherwise src's type and value bytes as they are.
+    void Assign(const CBaseVal& src);
+    // Texts of the chart tips and legends (need the class library's CString).
+    CString FormatValue() const;
+    CString FormatTime(int offset) const; // offset in seconds
+    CString FormatQuality() const;
 };
 
 // Text or binary value record.

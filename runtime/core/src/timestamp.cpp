@@ -1,5 +1,7 @@
 #include "timestamp.h"
 
+#include "localtime.h"
+
 #include <atomic>
 #include <string.h>
 #include <time.h>
@@ -49,17 +51,6 @@ int64_t ReadMachineNow()
 std::atomic<PFN_READLOCALCLOCK> s_readLocal{ReadMachineLocalClock};
 std::atomic<PFN_READNOW> s_readNow{ReadMachineNow};
 
-bool LocalTimeOf(int64_t seconds, struct tm* out)
-{
-#ifdef _WIN32
-    __time64_t t = seconds;
-    return _localtime64_s(out, &t) == 0;
-#else
-    time_t t = static_cast<time_t>(seconds);
-    return localtime_r(&t, out) != nullptr;
-#endif
-}
-
 int64_t MakeTime64(struct tm* tmLocal)
 {
 #ifdef _WIN32
@@ -99,7 +90,7 @@ int64_t GetTimeStamp()
     // calendar time lacks, the daylight-saving flag among them.
     if (!cache.haveNow || cache.now != now)
     {
-        cache.haveNow = LocalTimeOf(now, &cache.tmNow);
+        cache.haveNow = QnLocalTime(now, &cache.tmNow);
         if (!cache.haveNow)
             cache.tmNow = {};
         cache.now = now;

@@ -267,11 +267,34 @@ int CWinTestPlug::OnCallInterface(PlugCall* call)
     return PLUG_OK;
 }
 
+// Every name of a stored list must fit a tag record. The check throws, so
+// that the tests see C++ exceptions thrown and caught inside a plug-in.
+void CheckTagList(const CString& tags)
+{
+    int length = 0;
+    for (int i = 0; i < tags.GetLength(); ++i)
+    {
+        length = tags[i] == ';' ? 0 : length + 1;
+        if (length >= static_cast<int>(sizeof(t_zeltag::name)))
+            AfxThrowArchiveException(CArchiveException::badIndex);
+    }
+}
+
 int CWinTestPlug::OnLoadConfig(PlugBuffer* buffer)
 {
     if (!buffer || buffer->length < 0 || buffer->length > buffer->capacity || (buffer->length && !buffer->data))
         return 1;
-    m_tags = CString(buffer->data, buffer->length);
+    CString tags(buffer->data, buffer->length);
+    try
+    {
+        CheckTagList(tags);
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        return 1;
+    }
+    m_tags = tags;
     Invalidate();
     return 0;
 }
