@@ -19,6 +19,31 @@ void Tell(LPCSTR text)
 {
     AfxShowMessageBox(nullptr, text, kCaption, MB_OK | MB_ICONWARNING);
 }
+
+// Frees the buffer on every path out.
+struct CBufferHolder
+{
+    PlugBuffer buffer{};
+    ~CBufferHolder()
+    {
+        PlugBuffer::Free(&buffer);
+    }
+};
+
+bool CloseFile(CFile& file)
+{
+    try
+    {
+        file.Close();
+        return true;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        file.Abort();
+        return false;
+    }
+}
 } // namespace
 
 void CWinBar::OnExport()
@@ -29,9 +54,31 @@ void CWinBar::OnExport()
     CModalGuard guard(this);
     if (dlg.DoModal() != IDOK || !guard.IsAlive())
         return;
-    // A failed export leaves no partial file behind.
-    if (ChartFileExport(dlg.GetPathName(), kVariant.magic, this) != CHARTFILE_OK)
+    CString path = dlg.GetPathName();
+
+    int size = 0;
+    OnGetConfigSize(&size);
+    CBufferHolder hold;
+    if (!PlugBuffer::Reserve(&hold.buffer, size + 8) || OnSaveConfig(&hold.buffer) != 0)
+    {
         Tell(kExportFailed);
+        return;
+    }
+    CFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite))
+    {
+        Tell(kExportFailed);
+        return;
+    }
+    bool written = ChartWriteConfigFile(file, kVariant.magic, hold.buffer) == CHART_FILE_OK;
+    if (!CloseFile(file))
+        written = false;
+    if (!written)
+    {
+        // A partial file would import as refused or, worse, as something else.
+        ::DeleteFileA(path);
+        Tell(kExportFailed);
+    }
 }
 
 void CWinBar::OnImport()
@@ -41,18 +88,26 @@ void CWinBar::OnImport()
     CModalGuard guard(this);
     if (dlg.DoModal() != IDOK || !guard.IsAlive())
         return;
-    switch (ChartFileImport(dlg.GetPathName(), kVariant.magic, this))
+
+    CFile file;
+    if (!file.Open(dlg.GetPathName(), CFile::modeRead | CFile::shareDenyWrite))
     {
-    case CHARTFILE_OK:
+        Tell(kOpenFailed);
+        return;
+    }
+    CBufferHolder hold;
+    int result = ChartReadConfigFile(file, kVariant.magic, &hold.buffer);
+    CloseFile(file);
+    switch (result)
+    {
+    case CHART_FILE_OK:
+        OnLoadConfig(&hold.buffer);
         InvalidateChart();
         break;
-    case CHARTFILE_CANNOTOPEN:
-        Tell(kOpenFailed);
-        break;
-    case CHARTFILE_REFUSED:
-        Tell(kRefused);
+    case CHART_FILE_NOMEMORY:
         break;
     default:
+        Tell(kRefused);
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "bartag.h"
 
 #include "plugwin.h"
+#include "pluginfo.h"
 
 #include <math.h>
 #include <string.h>
@@ -12,29 +13,30 @@ void BarTag::Reset()
 
 int BarTag::Resolve(HWND hEngineWnd)
 {
-    if (!record.name[0])
+    if (!m_record.name[0])
         return 0;
     t_zeltag info;
     memset(&info, 0, sizeof info);
-    BarCopyField(info.name, record.name);
+    BarCopyField(info.name, m_record.name);
     CPlugHost host(hEngineWnd);
     if (host.GetTagInfo(&info) != 0)
         return 0;
-    BarCopyField(record.description, info.description);
-    BarCopyField(record.unit, info.unit);
-    resolvedType = info.type;
-    PlugCopyText(record.typeName, GetTagTypeName(info.type));
-    value.type = info.type;
-    memset(&value.value, 0, sizeof value.value);
-    resolved = 1;
+    BarCopyField(m_record.description, info.description);
+    BarCopyField(m_record.unit, info.unit);
+    m_resolvedType = info.type;
+    PlugCopyText(m_record.typeName, GetTagTypeName(info.type));
+    m_value.type = info.type;
+    memset(&m_value.value, 0, sizeof m_value.value);
+    m_resolved = 1;
     return 1;
 }
 
 BarGeomTag BarTag::GeomTag() const
 {
-    BarGeomTag g{record.colour, false, 0.0};
-    double v;
-    if (value.time != 0 && value.status == 0 && value.GetDouble(&v) && isfinite(v))
+    BarGeomTag g{m_record.color, false, 0.0};
+    double v = 0;
+    m_value.GetDouble(&v);
+    if (m_value.time != 0 && m_value.status == 0 && isfinite(v))
     {
         g.valid = true;
         g.value = v;

@@ -6,14 +6,15 @@
 
 #include "bargeom.h"
 #include "chartconfig.h"
+#include "taglist.h"
 #include "tagrecords.h"
 
 struct BarTag
 {
-    PlugTagRecord record; // first, so that the list finds the name there
-    CBaseVal value;       // all zero until the first reading
-    int resolved;         // 1 once the engine confirmed the tag
-    int resolvedType;     // the tag's data type as the engine reported it
+    PlugTagRecord m_record; // the persisted record
+    CBaseVal m_value;       // all zero until the first reading
+    int m_resolved;         // 1 once the engine confirmed the tag
+    int m_resolvedType;     // the tag's data type as the engine reported it
 
     void Reset();
     // Asks the engine for the tag's attributes; 1 when it knows the tag.
@@ -21,7 +22,6 @@ struct BarTag
     // Drawn only while the value is valid: read, updated and finite.
     BarGeomTag GeomTag() const;
 };
-static_assert(offsetof(BarTag, record) == 0, "the record leads the item");
 
 // Bounded copy of a text field of a foreign record into a fixed field: the
 // source may lack its terminator.

@@ -38,7 +38,7 @@ void CDlgTagAttr::SetRecord(const PlugTagRecord& record)
 {
     m_record = record;
     m_strName = m_record.name;
-    m_btnColor.SetColor(m_record.colour);
+    m_btnColor.SetColor(m_record.color);
 }
 
 void CDlgTagAttr::DoDataExchange(CDataExchange* pDX)
@@ -82,7 +82,7 @@ void CDlgTagAttr::OnSelectTag()
 LRESULT CDlgTagAttr::OnColorChosen(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == IDC_TAG_COLOR)
-        m_record.colour = static_cast<COLORREF>(lParam);
+        m_record.color = static_cast<COLORREF>(lParam);
     return 1;
 }
 
@@ -212,7 +212,7 @@ void CBarTagAttr::SetRow(int row, const PlugTagRecord& record)
     m_list.SetItemText(row, 2, record.typeName);
     m_list.SetItemText(row, 3, record.unit);
     m_list.SetItemText(row, 4, record.description);
-    m_list.SetItemData(row, record.colour);
+    m_list.SetItemData(row, record.color);
 }
 
 int CBarTagAttr::SelectedRow()
@@ -240,8 +240,8 @@ void CBarTagAttr::OnAdd()
     dlg.m_hEngineWnd = m_hEngineWnd;
     PlugTagRecord record;
     memset(&record, 0, sizeof record);
-    record.colour = 255;
-    record.autoY = 1;
+    record.color = 255;
+    record.autoRange = 1;
     dlg.SetRecord(record);
     for (;;)
     {
@@ -269,9 +269,9 @@ void CBarTagAttr::OnEdit()
     }
     PlugTagRecord record;
     memset(&record, 0, sizeof record);
-    record.autoY = 1;
+    record.autoRange = 1;
     CopyText(record.name, m_list.GetItemText(row, 0));
-    record.colour = static_cast<uint32_t>(m_list.GetItemData(row));
+    record.color = static_cast<uint32_t>(m_list.GetItemData(row));
     CopyText(record.typeName, m_list.GetItemText(row, 2));
     CopyText(record.unit, m_list.GetItemText(row, 3));
     CopyText(record.description, m_list.GetItemText(row, 4));
@@ -352,11 +352,11 @@ void CBarTagAttr::OnOK()
         PlugTagRecord& r = m_records[i];
         memset(&r, 0, sizeof r);
         CopyText(r.name, m_list.GetItemText(i, 0));
-        r.colour = static_cast<uint32_t>(m_list.GetItemData(i));
+        r.color = static_cast<uint32_t>(m_list.GetItemData(i));
         CopyText(r.typeName, m_list.GetItemText(i, 2));
         CopyText(r.unit, m_list.GetItemText(i, 3));
         CopyText(r.description, m_list.GetItemText(i, 4));
-        r.autoY = 1;
+        r.autoRange = 1;
         r.hidden = 0;
     }
     m_nCount = n;

@@ -62,7 +62,7 @@ CWinBar::CWinBar() noexcept
     memset(&m_header, 0, sizeof m_header);
     m_header.background = 0xFFFFFF;
     m_header.grid = 1;
-    SetYZero(0.0);
+    m_header.yZero = 0.0;
     CreateChartFont(m_font16, 16);
     CreateChartFont(m_font14, 14);
     m_swatch.LoadBitmap(IDB_SWATCH);
@@ -71,18 +71,6 @@ CWinBar::CWinBar() noexcept
 CWinBar::~CWinBar()
 {
     m_tags.RemoveAll();
-}
-
-double CWinBar::GetYZero() const
-{
-    double v;
-    memcpy(&v, m_header.specific, sizeof v);
-    return v;
-}
-
-void CWinBar::SetYZero(double v)
-{
-    memcpy(m_header.specific, &v, sizeof v);
 }
 
 int CWinBar::OnCreate(LPCREATESTRUCTA cs)
@@ -118,7 +106,7 @@ void CWinBar::RefreshControls()
     if (!kVariant.pie && m_editYZero.GetSafeHwnd())
     {
         CString text;
-        text.Format("%G", GetYZero());
+        text.Format("%G", m_header.yZero);
         m_editYZero.SetWindowText(text);
     }
 }
@@ -237,7 +225,7 @@ void CWinBar::DrawLegend(CDC* dc)
     for (int i = 0; i < n && LegendRowDrawn(m_layout, i); ++i)
     {
         int t = LegendRowTop(i);
-        DrawSwatch(dc, CRect(L.left + 4, t, L.left + 20, t + 16), records[i].colour);
+        DrawSwatch(dc, CRect(L.left + 4, t, L.left + 20, t + 16), records[i].color);
         CString text;
         if (kVariant.pie)
             text.Format("(%d)%s", i, records[i].name);
@@ -261,7 +249,7 @@ void CWinBar::DrawChart(CDC* dc)
     if (kVariant.pie)
         ComputePie(m_layout.plot, tags, n, &scene);
     else
-        ComputeBars(m_layout.plot, tags, n, GetYZero(), &scene);
+        ComputeBars(m_layout.plot, tags, n, m_header.yZero, &scene);
     PaintBarScene(dc, scene, ContrastColor(m_header.background), GridColor(m_header.background), &m_font14);
 }
 
@@ -270,7 +258,7 @@ int CWinBar::HitTest(CPoint point) const
     int lengths[32];
     int n = 0;
     for (; n < m_tags.GetCount() && n < 32; ++n)
-        lengths[n] = static_cast<int>(strlen(m_tags.GetAt(n)->record.name));
+        lengths[n] = static_cast<int>(strlen(m_tags.GetAt(n)->m_record.name));
     return BarHitTest(m_layout, point.x, point.y, lengths, n, kVariant.nameExtra);
 }
 
@@ -289,7 +277,7 @@ void CWinBar::ReadBarValues()
     for (int i = 0; i < m_tags.GetCount(); ++i)
     {
         BarTag* tag = m_tags.GetAt(i);
-        if (!tag->resolved)
+        if (!tag->m_resolved)
             tag->Resolve(m_hEngineWnd);
     }
     rec_tagval records[32];
@@ -298,8 +286,8 @@ void CWinBar::ReadBarValues()
     for (int i = 0; i < m_tags.GetCount() && count < 32; ++i)
     {
         const BarTag* tag = m_tags.GetAt(i);
-        if (tag->resolved)
-            BarCopyField(records[count++].name, tag->record.name);
+        if (tag->m_resolved)
+            BarCopyField(records[count++].name, tag->m_record.name);
     }
     // Sent also with no resolved tag: the engine sees the chart alive.
     CPlugHost host(m_hEngineWnd);
@@ -311,7 +299,7 @@ void CWinBar::ReadBarValues()
             continue;
         BarTag* tag = m_tags.Find(records[k].name);
         if (tag)
-            tag->value.Assign(records[k].val);
+            tag->m_value.Assign(records[k].val);
     }
 }
 
@@ -375,7 +363,7 @@ LRESULT CWinBar::OnMouseHover(WPARAM, LPARAM lParam)
     int hit = HitTest(point);
     if (hit < BARHIT_NAME || hit >= BARHIT_NAME + m_tags.GetCount())
         return 0;
-    const PlugTagRecord& r = m_tags.GetAt(hit - BARHIT_NAME)->record;
+    const PlugTagRecord& r = m_tags.GetAt(hit - BARHIT_NAME)->m_record;
     CString text("名称:");
     text += r.name;
     text += "\n描述:";
@@ -396,8 +384,8 @@ void CWinBar::EditTag(int index)
     if (index < 0 || index >= m_tags.GetCount())
         return;
     CDlgTagEdit dlg;
-    dlg.m_color = m_tags.GetAt(index)->record.colour;
-    dlg.m_strName = m_tags.GetAt(index)->record.name;
+    dlg.m_color = m_tags.GetAt(index)->m_record.color;
+    dlg.m_strName = m_tags.GetAt(index)->m_record.name;
     CModalGuard guard(this);
     INT_PTR answer = dlg.DoModal();
     // The engine may have destroyed the chart, or the list may have changed,
@@ -407,7 +395,7 @@ void CWinBar::EditTag(int index)
     if (dlg.m_bDelete)
         m_tags.RemoveAt(index);
     else
-        m_tags.GetAt(index)->record.colour = dlg.m_color;
+        m_tags.GetAt(index)->m_record.color = dlg.m_color;
     InvalidateChart();
 }
 
@@ -423,8 +411,8 @@ void CWinBar::OnTagAdd()
     dlg.m_hEngineWnd = m_hEngineWnd;
     PlugTagRecord record;
     memset(&record, 0, sizeof record);
-    record.colour = 255;
-    record.autoY = 1;
+    record.color = 255;
+    record.autoRange = 1;
     dlg.SetRecord(record);
     CModalGuard guard(this);
     for (;;)
@@ -449,7 +437,7 @@ void CWinBar::OnYZeroApply()
         return;
     CString text;
     m_editYZero.GetWindowText(text);
-    SetYZero(ParseYZeroText(text));
+    m_header.yZero = ParseYZeroText(text);
     InvalidateChart();
 }
 
@@ -478,7 +466,7 @@ int CWinBar::OnEditProperties()
 {
     CBarTagAttr dlg;
     dlg.m_nGrid = static_cast<int>(m_header.grid);
-    dlg.m_fYZero = GetYZero();
+    dlg.m_fYZero = m_header.yZero;
     dlg.m_hEngineWnd = m_hEngineWnd;
     dlg.m_background = m_header.background;
     dlg.m_pTags = &m_tags;
@@ -489,11 +477,11 @@ int CWinBar::OnEditProperties()
     if (!dlg.m_bModified)
     {
         if (dlg.m_nGrid == static_cast<int>(m_header.grid) && dlg.m_background == m_header.background &&
-            dlg.m_fYZero == GetYZero())
+            dlg.m_fYZero == m_header.yZero)
             return 1;
         m_header.grid = static_cast<uint32_t>(dlg.m_nGrid);
         m_header.background = dlg.m_background;
-        SetYZero(dlg.m_fYZero);
+        m_header.yZero = dlg.m_fYZero;
         RefreshControls();
         Invalidate(TRUE);
         return 0;
@@ -502,7 +490,7 @@ int CWinBar::OnEditProperties()
     for (int i = 0; i < dlg.m_nCount && i < 32; ++i)
         m_tags.Add(dlg.m_records[i]);
     m_header.grid = static_cast<uint32_t>(dlg.m_nGrid);
-    SetYZero(dlg.m_fYZero);
+    m_header.yZero = dlg.m_fYZero;
     m_header.background = dlg.m_background;
     RefreshControls();
     Invalidate(TRUE);
@@ -511,14 +499,16 @@ int CWinBar::OnEditProperties()
 
 int CWinBar::OnLoadConfig(PlugBuffer* buffer)
 {
-    if (!buffer || buffer->length < 64 || !buffer->data)
+    if (!buffer)
         return 0;
-    memcpy(&m_header, buffer->data, sizeof m_header);
-    SetYZero(FiniteOrZero(GetYZero()));
-    int rest = buffer->length - 64;
-    if (rest % 256 == 0)
+    PlugTagRecord records[CHART_MAX_TAGS];
+    int n = ChartParseConfig(buffer->data, buffer->length, &m_header, records, CHART_MAX_TAGS);
+    if (n == CHART_PARSE_NONE)
+        return 0;
+    m_header.yZero = FiniteOrZero(m_header.yZero);
+    if (n >= 0)
     {
-        m_tags.Load(reinterpret_cast<const PlugTagRecord*>(buffer->data + 64), rest / 256);
+        m_tags.Load(records, n);
         if (m_hEngineWnd)
             m_tags.ResolveAll(m_hEngineWnd);
     }
@@ -532,10 +522,10 @@ int CWinBar::OnLoadConfig(PlugBuffer* buffer)
 
 int CWinBar::OnGetConfigSize(int* size)
 {
-    return ChartConfigSize(m_tags, size);
+    return ChartGetConfigSize(m_tags, size);
 }
 
 int CWinBar::OnSaveConfig(PlugBuffer* buffer)
 {
-    return ChartConfigSave(m_header, m_tags, buffer);
+    return ChartSaveConfig(m_header, m_tags, buffer);
 }

@@ -7,6 +7,7 @@
 #include "barlayout.h"
 #include "bartag.h"
 #include "barvariant.h"
+#include "chartcolor.h"
 #include "colorbutton.h"
 #include "plugwin.h"
 #include "wintooltip.h"
@@ -31,9 +32,6 @@ class CWinBar : public CPlugWin
     int m_nDrag; // 1 while the splitter is dragged
     CWinToolTip m_tip;
     CPoint m_tipPoint;
-
-    double GetYZero() const;
-    void SetYZero(double v);
 
     // Resolves what is unresolved and reads what is resolved (one tick).
     void ReadBarValues();
