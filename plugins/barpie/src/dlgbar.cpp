@@ -3,12 +3,25 @@
 #include "resource.h"
 #include "tagpick.h"
 
+#include <ctype.h>
 #include <string.h>
 
 namespace
 {
 const char kCaption[] = "提示";
 const int kMaxRows = 31;
+
+// White space off both ends, as the name is taken.
+CString Trimmed(const CString& text)
+{
+    const char* s = text;
+    int begin = 0, end = text.GetLength();
+    while (begin < end && isspace(static_cast<unsigned char>(s[begin])))
+        ++begin;
+    while (end > begin && isspace(static_cast<unsigned char>(s[end - 1])))
+        --end;
+    return CString(s + begin, end - begin);
+}
 
 // A text of a list row into a fixed field, cut to the field.
 template <size_t N> void CopyText(char (&dst)[N], const CString& src)
@@ -95,7 +108,7 @@ void CDlgTagAttr::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    m_strName.Trim();
+    m_strName = Trimmed(m_strName);
     if (m_strName.IsEmpty())
     {
         AfxShowMessageBox(m_hWnd, "请填写或选择标签名!", kCaption, MB_OK | MB_ICONWARNING);
