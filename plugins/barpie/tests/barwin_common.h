@@ -32,6 +32,11 @@ const Build kBuilds[] = {
     {"qn_pie_r.dll", "qni_pie_r_4.0", true, 0xFA101593u, ".zpr", "编辑属性", 1010, 1012},
 };
 
+inline void PrintTo(const Build& b, std::ostream* os)
+{
+    *os << b.dll;
+}
+
 inline std::string BuildName(const ::testing::TestParamInfo<Build>& info)
 {
     return info.param.pie ? "Pie" : "Bar";

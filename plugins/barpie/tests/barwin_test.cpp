@@ -72,7 +72,9 @@ TEST_P(BarWindow, StripControlsOfA300By150Client)
         EXPECT_EQ(174, rc.top) << c.id;
         EXPECT_EQ(196, rc.bottom) << c.id;
         if (c.id != 3011)
+        {
             EXPECT_EQ(c.text, ItemText(engine.Chart(), c.id)) << c.id;
+        }
     }
 }
 
