@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <math.h>
+#include <algorithm>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -42,18 +43,23 @@ std::vector<char> Config()
     return bytes;
 }
 
-// Seconds per tick of the chart, best of several rounds.
-double ChartTick(const char* dll, const char* cls, int rounds, int ticks)
+struct ChartTimes
+{
+    double tick, read, paint; // seconds: the whole tick, the value request alone, the paint alone
+};
+
+// Seconds per tick of the chart, best of several rounds, and of its parts.
+ChartTimes ChartTick(const char* dll, const char* cls, int rounds, int ticks)
 {
     qntest::CTestEngine engine;
     if (!engine.Open(dll, cls, kWidth, kHeight))
-        return -1;
+        return {-1, -1, -1};
     for (int i = 0; i < kTags; ++i)
         engine.AddTag(("T" + std::to_string(i)).c_str(), TT_FLOAT64, 10 + 3 * i);
     std::vector<char> config = Config();
     engine.LoadConfig(config.data(), static_cast<int>(config.size()));
     qntest::CTestBitmap bmp(kWidth, kHeight);
-    double best = 1e9;
+    ChartTimes best{1e9, 1e9, 1e9};
     for (int r = 0; r < rounds; ++r)
     {
         double t0 = Now();
@@ -63,9 +69,19 @@ double ChartTick(const char* dll, const char* cls, int rounds, int ticks)
             ::SendMessageA(engine.Chart(), WM_TIMER, 1, 0);
             bmp.PaintWindow(engine.Chart());
         }
-        double t = (Now() - t0) / ticks;
-        if (t < best)
-            best = t;
+        double t1 = Now();
+        for (int k = 0; k < ticks; ++k)
+        {
+            engine.m_requests.clear();
+            ::SendMessageA(engine.Chart(), WM_TIMER, 1, 0);
+        }
+        double t2 = Now();
+        for (int k = 0; k < ticks; ++k)
+            bmp.PaintWindow(engine.Chart());
+        double t3 = Now();
+        best.tick = std::min(best.tick, (t1 - t0) / ticks);
+        best.read = std::min(best.read, (t2 - t1) / ticks);
+        best.paint = std::min(best.paint, (t3 - t2) / ticks);
     }
     return best;
 }
@@ -126,15 +142,16 @@ int main()
     } builds[] = {{"qn_bar_r.dll", "qni_bar_r_4.0", false}, {"qn_pie_r.dll", "qni_pie_r_4.0", true}};
     for (const auto& b : builds)
     {
-        double chart = ChartTick(b.dll, b.cls, rounds, ticks);
+        ChartTimes chart = ChartTick(b.dll, b.cls, rounds, ticks);
         double floor = Floor(b.pie, rounds, ticks);
-        if (chart < 0)
+        if (chart.tick < 0)
         {
             printf("%s: could not open the chart\n", b.dll);
             return 1;
         }
-        printf("%s: tick with %d tags %.1f us, raw GDI floor %.1f us, ratio %.2f\n", b.dll, kTags, chart * 1e6,
-               floor * 1e6, chart / floor);
+        printf("%s: tick with %d tags %.1f us (value request %.1f us, paint %.1f us), raw GDI floor %.1f us, "
+               "ratio %.2f\n",
+               b.dll, kTags, chart.tick * 1e6, chart.read * 1e6, chart.paint * 1e6, floor * 1e6, chart.tick / floor);
     }
     return 0;
 }
