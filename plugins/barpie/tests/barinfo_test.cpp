@@ -111,30 +111,31 @@ int FreeTlsSlots()
 } // namespace
 
 // The engine loads and frees a plug-in with every picture: a cycle with the
-// window at work keeps no more than the one slot per load of the C++
-// runtime's thread library (see the frame's README), and nothing else.
-TEST(BarInfo, LoadAndFreeCyclesWithTheWindowAtWork)
+// window at work (configuration, tick, paint) gives back every TLS slot.
+void Cycle(const char* dll, const char* cls)
+{
+    qntest::CTestEngine engine;
+    ASSERT_TRUE(engine.Open(dll, cls)) << dll;
+    engine.AddTag("A", TT_FLOAT64, 5);
+    std::vector<char> config(64 + 256, 0);
+    memcpy(&config[64], "A", 1);
+    engine.LoadConfig(config.data(), static_cast<int>(config.size()));
+    ::SendMessageA(engine.Chart(), WM_TIMER, 1, 0);
+    qntest::CTestBitmap bmp(400, 300);
+    bmp.PaintWindow(engine.Chart());
+}
+
+TEST(BarInfo, LoadAndFreeCyclesWithTheWindowAtWorkKeepNoSlot)
 {
     const char* classes[] = {"qni_bar_r_4.0", "qni_pie_r_4.0"};
     for (int k = 0; k < 2; ++k)
     {
         const char* dll = kCases[k].dll;
-        constexpr int kCycles = 100;
+        Cycle(dll, classes[k]); // the test program's own first uses
         const int before = FreeTlsSlots();
-        for (int i = 0; i < kCycles; ++i)
-        {
-            qntest::CTestEngine engine;
-            ASSERT_TRUE(engine.Open(dll, classes[k])) << dll << " cycle " << i;
-            engine.AddTag("A", TT_FLOAT64, 5);
-            std::vector<char> config(64 + 256, 0);
-            memcpy(&config[64], "A", 1);
-            engine.LoadConfig(config.data(), static_cast<int>(config.size()));
-            ::SendMessageA(engine.Chart(), WM_TIMER, 1, 0);
-            qntest::CTestBitmap bmp(400, 300);
-            bmp.PaintWindow(engine.Chart());
-        }
+        for (int i = 0; i < 100; ++i)
+            Cycle(dll, classes[k]);
         EXPECT_EQ(nullptr, ::GetModuleHandleA(dll)) << "unloaded";
-        const int kept = before - FreeTlsSlots();
-        EXPECT_LE(kept, kCycles) << dll << ": " << kept << " slots kept by " << kCycles << " cycles";
+        EXPECT_EQ(before, FreeTlsSlots()) << dll;
     }
 }
