@@ -15,6 +15,7 @@ ON_WM_ERASEBKGND()
 ON_WM_CONTEXTMENU()
 ON_MESSAGE(WM_LOADPENDINGPICTURE, &CPicRunView::OnLoadPendingPicture)
 ON_MESSAGE(WM_RUNCTRL_REQ, &CPicRunView::OnRunCtrlRequest)
+ON_COMMAND(ID_TOGGLE_SOETABLE, &CPicRunView::OnToggleSoeTable)
 ON_UPDATE_COMMAND_UI(ID_TOGGLE_SOETABLE, &CPicRunView::OnUpdateToggleSoeTable)
 END_MESSAGE_MAP()
 
@@ -385,6 +386,32 @@ LRESULT CPicRunView::OnRunCtrlRequest(WPARAM wParam, LPARAM lParam)
         break;
     }
     return 0;
+}
+
+void CPicRunView::OnToggleSoeTable()
+{
+    if (m_pWndSoe)
+    {
+        if (m_pWndSoe->IsWindowVisible() && !::IsIconic(m_pWndSoe->m_hWnd))
+            m_pWndSoe->ShowWindow(SW_HIDE);
+        else
+            m_pWndSoe->ShowWindow(SW_RESTORE);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    CRect place(0, (client.Height() / 3) * 2, client.Width(), client.Height() - 24);
+    CWndSoe* soe = new CWndSoe(&m_hxdApi, &m_pWndSoe);
+    if (!soe->CreateEx(0, AfxRegisterWndClass(0), "最新SOE事件表",
+                       WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, place, this, 0))
+    {
+        // A window that reached its end has deleted itself and cleared the slot.
+        if (m_pWndSoe == soe)
+        {
+            m_pWndSoe = nullptr;
+            delete soe;
+        }
+    }
 }
 
 void CPicRunView::OnUpdateToggleSoeTable(CCmdUI* pCmdUI)

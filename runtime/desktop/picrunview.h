@@ -9,6 +9,7 @@
 #include "runctrl.h"
 #include "winpicpop.h"
 #include "winpicrun.h"
+#include "wndsoe.h"
 
 // Posted by the view to itself: load the picture that a request asked for.
 #define WM_LOADPENDINGPICTURE (WM_USER + 1)
@@ -54,7 +55,7 @@ class CPicRunView : public CWnd
     CWinPicRun m_wndPicRun;
     CString m_pictureFolder; // ends in "view/"
     CGrowPtrArray m_trackedPopups;
-    CWnd* m_pWndSoe;
+    CWndSoe* m_pWndSoe;
     char m_currentPicture[RUNCTRL_PARAM_MAX + 1];
     char m_pendingPicture[RUNCTRL_PARAM_MAX + 1];
     char m_pictureParam[RUNCTRL_PARAM_MAX + 1];
@@ -72,5 +73,6 @@ class CPicRunView : public CWnd
     void OnContextMenu(CWnd* pWnd, CPoint point);
     LRESULT OnLoadPendingPicture(WPARAM wParam, LPARAM lParam);
     LRESULT OnRunCtrlRequest(WPARAM wParam, LPARAM lParam);
+    void OnToggleSoeTable();
     void OnUpdateToggleSoeTable(CCmdUI* pCmdUI);
 };

@@ -2,12 +2,14 @@
 // database client, its window, and a button that opens the next picture; and
 // qnrun on a copy of the sample holding the test plug-in, whose requests are
 // answered by the database.
+#include "pngwrite.h"
 #include "runctrl.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <stdio.h>
@@ -71,8 +73,12 @@ size_t Count(const std::string& text, const std::string& what)
     return n;
 }
 
-// The sample's start picture: the button "进料系统" is its 20th item line.
-constexpr int kFeedButton = 100 + 19;
+// The sample's start picture: the button "进料系统" is its 19th item line,
+// the tracked pop-up's two buttons the 22nd and 23rd.
+constexpr int kFeedButton = 100 + 18;
+constexpr int kTitledPopupButton = 100 + 19;
+constexpr int kTrackedPopupButton = 100 + 21;
+constexpr int kCloseTrackedButton = 100 + 22;
 
 // qnrun.exe of the folder `dir`, with both journals in the test's folder;
 // ended with the object.
@@ -140,7 +146,80 @@ class CQnrunProcess
         return find.found;
     }
 
+    // Closes it as a user does: the frame's close, then "是" in the question.
+    // The times from the click to the frame's going and to the process's end
+    // (-1 when that did not happen within ms) and its exit code.
+    struct Closing
+    {
+        long long windowGoneMs = -1;
+        long long endedMs = -1;
+        DWORD exitCode = STILL_ACTIVE;
+    };
+    Closing Close(HWND frame, int ms) const
+    {
+        Closing out;
+        ::PostMessageA(frame, WM_CLOSE, 0, 0);
+        HWND yes = nullptr;
+        WaitFor(
+            [&] {
+                FindBox find = {m_pi.dwProcessId, nullptr};
+                ::EnumWindows(&FindBoxProc, reinterpret_cast<LPARAM>(&find));
+                yes = find.found ? ::GetDlgItem(find.found, IDYES) : nullptr;
+                return yes != nullptr;
+            },
+            10000);
+        if (!yes)
+            return out;
+        const auto clicked = std::chrono::steady_clock::now();
+        auto since = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked)
+                .count();
+        };
+        ::PostMessageA(yes, BM_CLICK, 0, 0);
+        // Polled finely: this is what the closing time is read from.
+        auto deadline = clicked + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (out.windowGoneMs < 0 && !(::IsWindow(frame) && ::IsWindowVisible(frame)))
+                out.windowGoneMs = since();
+            if (::WaitForSingleObject(m_pi.hProcess, 5) == WAIT_OBJECT_0)
+            {
+                out.endedMs = since();
+                if (out.windowGoneMs < 0)
+                    out.windowGoneMs = out.endedMs;
+                ::GetExitCodeProcess(m_pi.hProcess, &out.exitCode);
+                break;
+            }
+        }
+        return out;
+    }
+
+    DWORD Id() const
+    {
+        return m_pi.dwProcessId;
+    }
+
   private:
+    struct FindBox
+    {
+        DWORD process;
+        HWND found;
+    };
+    static BOOL CALLBACK FindBoxProc(HWND hWnd, LPARAM lParam)
+    {
+        FindBox* find = reinterpret_cast<FindBox*>(lParam);
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(hWnd, &process);
+        char cls[16] = {};
+        ::GetClassNameA(hWnd, cls, sizeof cls);
+        if (process == find->process && ::IsWindowVisible(hWnd) && strcmp(cls, "#32770") == 0)
+        {
+            find->found = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
     std::string m_engineJournal;
     std::string m_dbJournal;
     PROCESS_INFORMATION m_pi = {};
@@ -159,7 +238,7 @@ TEST(DemoAcceptance, StartsOnTheSampleShowsLiveValuesAndOpensTheNextPicture)
         [&] {
             std::string j = qnrun.Engine();
             return j.find("recv 1074 LOADPICTURE") != std::string::npos &&
-                   j.find("READREAL count=4 tags=\"AI_TEMP\"") != std::string::npos &&
+                   j.find("READREAL count=5 tags=\"AI_TEMP\"") != std::string::npos &&
                    j.find(" Q0,") != std::string::npos;
         },
         60000))
@@ -356,4 +435,197 @@ TEST(DemoAcceptance, PluginInAPictureIsShownAndItsRequestsAreAnsweredByTheDataba
     EXPECT_NE(std::string::npos, engine.find("send 2897 TAGGETATTR from-plugin tag=\"NO_SUCH\" -> ack result=1"));
     EXPECT_EQ(std::string::npos, engine.find("READHIS from-plugin tag=\"NO_SUCH\"")) << engine;
     EXPECT_FALSE(DbCall(qnrun.Db(), "ZB_TagGetAttr", ") = 48").empty()) << qnrun.Db();
+}
+
+// Closing after "是": the window goes and the process ends, with exit code 0
+// and the connection closed. The times are printed for the closing figures
+// in the README; they are not asserted.
+TEST(DemoAcceptance, ClosingAfterYesEndsTheProcessWithTheConnectionClosed)
+{
+    CQnrunProcess qnrun(QN_DEMO_DIR, "closing");
+    ASSERT_TRUE(qnrun.Started()) << QN_DEMO_DIR << "qnrun.exe error " << qnrun.Error();
+    ASSERT_TRUE(WaitFor([&] { return qnrun.Db().find("connected to 127.0.0.1:8000") != std::string::npos; }, 60000))
+        << qnrun.Db();
+    HWND frame = qnrun.Frame();
+    ASSERT_NE(nullptr, frame);
+
+    CQnrunProcess::Closing closing = qnrun.Close(frame, 30000);
+    printf("qnrun closing: window gone after %lld ms, process ended after %lld ms\n", closing.windowGoneMs,
+           closing.endedMs);
+    ASSERT_GE(closing.endedMs, 0) << "qnrun did not end";
+    EXPECT_EQ(0u, closing.exitCode);
+    const std::string db = qnrun.Db();
+    const size_t disconnect = db.find("ZB_DisConnnect(");
+    EXPECT_NE(std::string::npos, disconnect) << db;
+    EXPECT_LT(disconnect, db.find("ZB_Destory(")) << db;
+}
+
+namespace
+{
+struct FindTop
+{
+    DWORD process;
+    const char* cls;   // null: any
+    const char* title; // null: any
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK FindTopProc(HWND hWnd, LPARAM lParam)
+{
+    FindTop* find = reinterpret_cast<FindTop*>(lParam);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hWnd, &process);
+    char cls[64] = {}, title[128] = {};
+    ::GetClassNameA(hWnd, cls, sizeof cls);
+    ::GetWindowTextA(hWnd, title, sizeof title);
+    if (process == find->process && ::IsWindowVisible(hWnd) && (!find->cls || strcmp(cls, find->cls) == 0) &&
+        (!find->title || strcmp(title, find->title) == 0))
+        find->found.push_back(hWnd);
+    return TRUE;
+}
+
+// The visible top-level windows of the process with that class and title.
+std::vector<HWND> TopWindows(DWORD process, const char* cls, const char* title)
+{
+    FindTop find = {process, cls, title, {}};
+    ::EnumWindows(&FindTopProc, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+// What the screen shows of the window, saved as a PNG beside the test; the
+// pixels for checks, 0x00RRGGBB, top row first.
+std::vector<uint32_t> Screenshot(HWND hWnd, const char* png, int& w, int& h)
+{
+    RECT r;
+    ::GetWindowRect(hWnd, &r);
+    w = r.right - r.left;
+    h = r.bottom - r.top;
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    ::GdiFlush();
+    memcpy(px.data(), bits, px.size() * 4);
+    qntest::SavePng(png, px.data(), w, h);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    for (uint32_t& p : px)
+        p &= 0xFFFFFF;
+    return px;
+}
+
+bool Has(const std::vector<uint32_t>& px, uint32_t colour)
+{
+    return std::find(px.begin(), px.end(), colour) != px.end();
+}
+} // namespace
+
+// Under Xvfb with Wine's X11 driver: the start picture with the pump's lamp,
+// both pop-up kinds and the SOE window with rows from the simulated database,
+// each saved as a screenshot (demo_*.png beside the test).
+TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
+{
+    CQnrunProcess qnrun(QN_DEMO_DIR, "screens");
+    ASSERT_TRUE(qnrun.Started());
+    HWND frame = qnrun.Frame(60000);
+    ASSERT_NE(nullptr, frame);
+    HWND view = ::GetDlgItem(frame, 0xE900);
+    HWND engineWnd = ::GetDlgItem(view, 1000);
+    ASSERT_NE(nullptr, engineWnd);
+    ASSERT_TRUE(WaitFor([&] { return qnrun.Engine().find("READREAL count=5") != std::string::npos; }, 30000));
+
+    // The lamp says what the pump's tag says, in every read.
+    const std::string on = "\xD4\xCB\xD0\xD0\xD6\xD0"; // 运行中
+    const std::string off = "\xCD\xA3\xD6\xB9";        // 停止
+    std::string engine = qnrun.Engine();
+    int reads = 0;
+    for (size_t at = engine.find("READREAL count=5"); at != std::string::npos;
+         at = engine.find("READREAL count=5", at + 1))
+    {
+        std::string line = engine.substr(at, engine.find('\n', at) - at);
+        if (line.find("shown=\"#") != std::string::npos)
+            continue;
+        ++reads;
+        bool running = line.find(",1 Q0,") != std::string::npos;
+        EXPECT_NE(std::string::npos, line.find("," + (running ? on : off) + "\"")) << line;
+    }
+    EXPECT_GT(reads, 0);
+    ::Sleep(500);
+    int w = 0, h = 0;
+    std::vector<uint32_t> start = Screenshot(frame, "demo_start.png", w, h);
+    EXPECT_TRUE(Has(start, 0x20C040) || Has(start, 0x606060));
+
+    // A titled pop-up: caption, system menu and frame.
+    ::PostMessageA(::GetDlgItem(engineWnd, kTitledPopupButton), BM_CLICK, 0, 0);
+    std::vector<HWND> titled;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            titled = TopWindows(qnrun.Id(), "QNRUNCTRLV5", "\xCE\xC2\xB6\xC8\xC7\xF7\xCA\xC6"); // 温度趋势
+            return titled.size() == 1;
+        },
+        10000));
+    EXPECT_NE(0, ::GetWindowLongA(titled[0], GWL_STYLE) & WS_CAPTION);
+    ::Sleep(700);
+    std::vector<uint32_t> titledPx = Screenshot(titled[0], "demo_popup_titled.png", w, h);
+    EXPECT_TRUE(Has(titledPx, 0x101820)); // the pop-up picture's background
+
+    // A tracked pop-up: no caption, closed by the engine's request.
+    ::PostMessageA(::GetDlgItem(engineWnd, kTrackedPopupButton), BM_CLICK, 0, 0);
+    std::vector<HWND> tracked;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            tracked = TopWindows(qnrun.Id(), "QNRUNCTRLV5", "1#\xB1\xC3"); // 1#泵
+            return tracked.size() == 1;
+        },
+        10000));
+    EXPECT_EQ(0, ::GetWindowLongA(tracked[0], GWL_STYLE) & WS_CAPTION);
+    ::Sleep(700);
+    std::vector<uint32_t> trackedPx = Screenshot(tracked[0], "demo_popup_tracked.png", w, h);
+    EXPECT_TRUE(Has(trackedPx, 0x2A2238));
+    ::PostMessageA(::GetDlgItem(engineWnd, kCloseTrackedButton), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(tracked[0]); }, 10000));
+    ::PostMessageA(titled[0], WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(titled[0]); }, 10000));
+
+    // The SOE window from the context menu's command; hidden at once, it
+    // shows itself again when the simulated database's events arrive.
+    const char* soeTitle = "\xD7\xEE\xD0\xC2SOE\xCA\xC2\xBC\xFE\xB1\xED"; // 最新SOE事件表
+    ::PostMessageA(view, WM_COMMAND, 32775, 0);
+    std::vector<HWND> soe;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            soe = TopWindows(qnrun.Id(), nullptr, soeTitle);
+            return soe.size() == 1;
+        },
+        10000));
+    ::PostMessageA(soe[0], WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(soe[0]); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(soe[0]) != FALSE; }, 30000));
+    ::Sleep(1500);
+    std::vector<uint32_t> soePx = Screenshot(soe[0], "demo_soe.png", w, h);
+    // A row's text: black glyph pixels in the white cells below the header.
+    HWND table = ::GetWindow(soe[0], GW_CHILD);
+    while (table && ::GetDlgCtrlID(table) != -1)
+        table = ::GetWindow(table, GW_HWNDNEXT);
+    ASSERT_NE(nullptr, table);
+    RECT outer, cell;
+    ::GetWindowRect(soe[0], &outer);
+    ::GetWindowRect(table, &cell);
+    int dark = 0;
+    const int top = cell.top - outer.top + 22 + 3, left = cell.left - outer.left + 4;
+    for (int y = top; y < top + 16 && y < h; ++y)
+        for (int x = left; x < left + 180 && x < w; ++x)
+            dark += (soePx[static_cast<size_t>(y) * w + x] & 0xFF) < 0x60;
+    EXPECT_GT(dark, 10);
 }

@@ -333,6 +333,7 @@ void CEngineWnd::LoadPicture(const t_runctrlpic& pic, std::string& fields)
     m_loaded = ok;
     ++m_generation;
     m_texts.assign(m_picture.items.size(), "----");
+    m_lit.assign(m_picture.items.size(), 0);
     CreateButtons();
     LoadPlugins();
     if (m_picture.HasValueFields())
@@ -432,6 +433,15 @@ void CEngineWnd::Draw(HDC dc)
             ::DrawTextA(dc, text.c_str(), -1, &t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             break;
         }
+        case EPicItem::Indicator: {
+            HBRUSH b = ::CreateSolidBrush(Rgb(m_lit[k] ? item.onColor : item.offColor));
+            ::FillRect(dc, &r, b);
+            ::DeleteObject(b);
+            ::FrameRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+            ::SetTextColor(dc, Rgb(item.color));
+            ::DrawTextA(dc, m_texts[k].c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            break;
+        }
         default:
             break; // buttons are child windows
         }
@@ -521,10 +531,11 @@ void CEngineWnd::ReadValues()
     const HWND target = Target();
     std::vector<size_t> dbIndex;
     for (size_t k = 0; k < items.size(); ++k)
-        if (items[k].kind == EPicItem::Value)
+        if (items[k].kind == EPicItem::Value || items[k].kind == EPicItem::Indicator)
             dbIndex.push_back(k);
 
     std::vector<std::string> texts(items.size());
+    std::vector<char> lit(items.size(), 0);
     if (!dbIndex.empty())
     {
         std::vector<rec_tagval> recs(dbIndex.size());
@@ -547,7 +558,14 @@ void CEngineWnd::ReadValues()
         std::string shown;
         for (size_t i = 0; i < dbIndex.size(); ++i)
         {
-            texts[dbIndex[i]] = result == 0 ? ShowValue(recs[i].val, items[dbIndex[i]].digits) : ShowFailure(result);
+            const CPicItem& item = items[dbIndex[i]];
+            if (item.kind == EPicItem::Indicator)
+            {
+                lit[dbIndex[i]] = result == 0 && ValueOf(recs[i].val) != 0;
+                texts[dbIndex[i]] = result != 0 ? ShowFailure(result) : lit[dbIndex[i]] ? item.onText : item.offText;
+            }
+            else
+                texts[dbIndex[i]] = result == 0 ? ShowValue(recs[i].val, item.digits) : ShowFailure(result);
             shown += (i ? "," : "") + texts[dbIndex[i]];
         }
         JournalWrite(JournalLine(hwnd, "send", req,
@@ -580,8 +598,11 @@ void CEngineWnd::ReadValues()
     if (generation == m_generation)
     {
         for (size_t k = 0; k < texts.size(); ++k)
-            if (!texts[k].empty())
+            if (!texts[k].empty() || items[k].kind == EPicItem::Indicator)
+            {
                 m_texts[k] = texts[k];
+                m_lit[k] = lit[k];
+            }
         ::InvalidateRect(m_hwnd, nullptr, FALSE);
     }
 }
@@ -612,7 +633,7 @@ bool CEngineWnd::ItemText(int k, std::string& out) const
     if (k < 0 || static_cast<size_t>(k) >= m_picture.items.size())
         return false;
     const CPicItem& item = m_picture.items[k];
-    if (item.kind == EPicItem::Value || item.kind == EPicItem::Local)
+    if (item.kind == EPicItem::Value || item.kind == EPicItem::Local || item.kind == EPicItem::Indicator)
         out = m_texts[k];
     else
         out = item.text;

@@ -84,6 +84,7 @@ class CEngineWnd
     std::string m_error;       // why the last picture was refused
     std::string m_parameter;
     std::vector<std::string> m_texts; // per item, what a value field shows
+    std::vector<char> m_lit;          // per item, an indicator's value is non-zero
     std::vector<HWND> m_buttons;
     HFONT m_font = nullptr;
     std::vector<CPlugin> m_plugins; // per item

@@ -202,9 +202,9 @@ bool ToKind(const std::string& s, EPicItem& kind)
     {
         const char* name;
         EPicItem kind;
-    } kKinds[] = {{"text", EPicItem::Text},    {"rect", EPicItem::Rect},     {"value", EPicItem::Value},
-                  {"local", EPicItem::Local},  {"button", EPicItem::Button}, {"setlocal", EPicItem::SetLocal},
-                  {"plugin", EPicItem::Plugin}};
+    } kKinds[] = {{"text", EPicItem::Text},     {"rect", EPicItem::Rect},          {"value", EPicItem::Value},
+                  {"local", EPicItem::Local},   {"button", EPicItem::Button},      {"setlocal", EPicItem::SetLocal},
+                  {"plugin", EPicItem::Plugin}, {"indicator", EPicItem::Indicator}};
     for (const auto& k : kKinds)
         if (s == k.name)
         {
@@ -282,6 +282,14 @@ bool ParseItem(const std::vector<CToken>& toks, CPicItem& item, std::string& why
             ok = ToInt(v, item.iface) && item.iface >= 0 && item.iface <= 0xFFFF;
         else if (key == "args")
             ok = SplitArgs(v, item.args);
+        else if (key == "on")
+            ok = ToColor(v, item.onColor);
+        else if (key == "off")
+            ok = ToColor(v, item.offColor);
+        else if (key == "ontext")
+            item.onText = v;
+        else if (key == "offtext")
+            item.offText = v;
         else
         {
             why = "unknown key '" + key + "'";
@@ -292,7 +300,8 @@ bool ParseItem(const std::vector<CToken>& toks, CPicItem& item, std::string& why
     }
     if (!ok)
         return false;
-    bool needsTag = item.kind == EPicItem::Value || item.kind == EPicItem::Local || item.kind == EPicItem::SetLocal;
+    bool needsTag = item.kind == EPicItem::Value || item.kind == EPicItem::Local || item.kind == EPicItem::SetLocal ||
+                    item.kind == EPicItem::Indicator;
     if (needsTag && item.tag.empty())
     {
         why = "tag= expected";
@@ -316,7 +325,7 @@ bool ParseItem(const std::vector<CToken>& toks, CPicItem& item, std::string& why
 bool CPicture::HasValueFields() const
 {
     for (const CPicItem& item : items)
-        if (item.kind == EPicItem::Value || item.kind == EPicItem::Local)
+        if (item.kind == EPicItem::Value || item.kind == EPicItem::Local || item.kind == EPicItem::Indicator)
             return true;
     return false;
 }

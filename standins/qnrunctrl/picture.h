@@ -9,13 +9,14 @@
 
 enum class EPicItem
 {
-    Text,     // static text
-    Rect,     // filled and/or framed rectangle
-    Value,    // value of a database tag, read with REQ_READREAL
-    Local,    // value of a local tag, read with REQ_READLOCALVAL
-    Button,   // push button that sends a window request to the host
-    SetLocal, // push button that writes a local value with REQ_WRITELOCALVAL
-    Plugin,   // a chart plug-in's window: its DLL, rectangle and configuration
+    Text,      // static text
+    Rect,      // filled and/or framed rectangle
+    Value,     // value of a database tag, read with REQ_READREAL
+    Local,     // value of a local tag, read with REQ_READLOCALVAL
+    Button,    // push button that sends a window request to the host
+    SetLocal,  // push button that writes a local value with REQ_WRITELOCALVAL
+    Plugin,    // a chart plug-in's window: its DLL, rectangle and configuration
+    Indicator, // a lamp whose colour and text follow a database tag's digital value
 };
 
 enum class EPicAction
@@ -50,6 +51,9 @@ struct CPicItem
     int plugin = -1;               // PlugCall: index of the Plugin item
     int iface = 0;                 // PlugCall: interface id
     std::vector<std::string> args; // PlugCall: text arguments
+    uint32_t onColor = 0x40C020;   // Indicator: fill while the value is non-zero
+    uint32_t offColor = 0x808080;  // Indicator: fill while it is 0, failed or unread
+    std::string onText, offText;   // Indicator: the text shown in each state
 };
 
 struct CPicture

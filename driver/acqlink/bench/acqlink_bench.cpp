@@ -3,6 +3,7 @@
 //   acqlink_bench changes <tags> <seconds> [peer]
 //   acqlink_bench idle <seconds>
 //   acqlink_bench writes <count>
+//   acqlink_bench connect <tags>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -84,12 +85,18 @@ struct Stats
     int32_t minv = INT32_MAX, maxv = INT32_MIN;
     std::vector<int64_t> lat;
     long writes = 0;
+    // connect: session open to the last tag's first value
+    double sessionAt = 0;
+    double lastFirstValue = 0;
+    std::set<std::string> seen;
 };
 Stats g;
 
 int OnValues(rec_tagval* r, int, void*)
 {
     std::lock_guard<std::mutex> lock(g.m);
+    if (g.seen.insert(r->name).second)
+        g.lastFirstValue = MonoSec();
     if (!g.counting)
         return 0;
     ++g.changes;
@@ -102,6 +109,12 @@ int OnValues(rec_tagval* r, int, void*)
 int OnLog(const char* name, int level, const char* text, bool flag, void* user)
 {
     CRecorder::OnLog(name, level, text, flag, user);
+    if (strstr(text, "A session with the server is open") && !strstr(text, "renewed"))
+    {
+        std::lock_guard<std::mutex> lock(g.m);
+        if (g.sessionAt == 0)
+            g.sessionAt = MonoSec();
+    }
     if (strncmp(text, "Write opcua value tag", 21) == 0 && strstr(text, "success"))
     {
         std::lock_guard<std::mutex> lock(g.m);
@@ -115,7 +128,7 @@ struct Peer
 {
     pid_t pid = -1;
     FILE* out = nullptr;
-    bool Start(const std::string& url, int tags, int warmup, int seconds)
+    bool Start(const std::string& url, int tags, int warmup, int seconds, const char* mode = "changes")
     {
         int p[2];
         if (pipe2(p, O_CLOEXEC))
@@ -125,7 +138,8 @@ struct Peer
                                          "--url",     url,
                                          "--tags",    std::to_string(tags),
                                          "--warmup",  std::to_string(warmup),
-                                         "--seconds", std::to_string(seconds)};
+                                         "--seconds", std::to_string(seconds),
+                                         "--mode",    mode};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(&a[0]);
@@ -286,6 +300,38 @@ int Writes(int count)
     return 0;
 }
 
+// Driver and peer connect to one server at the same moment and monitor the
+// same items; each is timed from its session's opening to the first value
+// of its last item.
+int Connect(int tags)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < tags; ++i)
+        rows.push_back("b" + std::to_string(i) + ",1,s=Bank." + std::to_string(i) + ",int32,r");
+    Run run;
+    Peer peer;
+    if (!run.server.Start({"--bank", std::to_string(tags)}))
+        return 1;
+    if (!peer.Start(run.server.Url(), tags, 0, 0, "connect"))
+        return fprintf(stderr, "peer did not start\n"), 1;
+    if (!run.Start({}, rows))
+        return 1;
+    for (double t0 = MonoSec(); MonoSec() - t0 < 300;)
+    {
+        {
+            std::lock_guard<std::mutex> lock(g.m);
+            if (g.seen.size() >= size_t(tags))
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::string peerLine = peer.Line("\"peer\"");
+    std::lock_guard<std::mutex> lock(g.m);
+    printf("{\"tags\":%d,\"values\":%zu,\"connect_s\":%.3f}\n", tags, g.seen.size(), g.lastFirstValue - g.sessionAt);
+    printf("%s", peerLine.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -298,6 +344,10 @@ int main(int argc, char** argv)
         return Idle(atoi(argv[2]));
     if (mode == "writes" && argc >= 3)
         return Writes(atoi(argv[2]));
-    fprintf(stderr, "usage: acqlink_bench changes <tags> <seconds> [peer] | idle <seconds> | writes <count>\n");
+    if (mode == "connect" && argc >= 3)
+        return Connect(atoi(argv[2]));
+    fprintf(
+        stderr,
+        "usage: acqlink_bench changes <tags> <seconds> [peer] | idle <seconds> | writes <count> | connect <tags>\n");
     return 2;
 }

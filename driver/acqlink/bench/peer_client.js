@@ -1,7 +1,9 @@
 // Benchmark peer: node-opcua's client subscribing the same bank items with
 // the driver's parameters (sampling 250 ms, queue 1, publishing 500 ms).
 // Prints one JSON summary line after the measuring window.
-//   node peer_client.js --url opc.tcp://127.0.0.1:P/ua --tags N --warmup S --seconds S
+//   node peer_client.js --url opc.tcp://127.0.0.1:P/ua --tags N --warmup S --seconds S [--mode changes|connect]
+// With --mode connect it prints the seconds from its session's opening to
+// the first value of its last item, and ends.
 "use strict";
 // Node 18 has Web Crypto only behind a flag; node-opcua expects the global.
 if (!globalThis.crypto) globalThis.crypto = require("crypto").webcrypto;
@@ -9,7 +11,7 @@ const path = require("path");
 const opcua = require(path.join(__dirname, "../../../tests/opcua/node_modules/node-opcua"));
 const { OPCUAClient, AttributeIds, TimestampsToReturn, MessageSecurityMode, SecurityPolicy } = opcua;
 
-const a = { url: "", tags: 0, warmup: 5, seconds: 10 };
+const a = { url: "", tags: 0, warmup: 5, seconds: 10, mode: "changes" };
 const v = process.argv.slice(2);
 for (let i = 0; i < v.length; i += 2) a[v[i].replace(/^--/, "")] = v[i + 1];
 a.tags = Number(a.tags); a.warmup = Number(a.warmup); a.seconds = Number(a.seconds);
@@ -19,6 +21,9 @@ async function main() {
                                         securityPolicy: SecurityPolicy.None, connectionStrategy: { maxRetry: 3 } });
     await client.connect(a.url);
     const session = await client.createSession();
+    const opened = process.hrtime.bigint();
+    const firsts = new Set();
+    let lastFirst = opened;
     const sub = await session.createSubscription2({ requestedPublishingInterval: 500, requestedLifetimeCount: 10000,
                                                     requestedMaxKeepAliveCount: 10, maxNotificationsPerPublish: 0,
                                                     publishingEnabled: true, priority: 0 });
@@ -29,11 +34,27 @@ async function main() {
     const lat = [];
     const group = await sub.monitorItems(items, { samplingInterval: 250, queueSize: 1, discardOldest: true },
                                          TimestampsToReturn.Both);
+    let done = null;
+    const allSeen = new Promise((r) => (done = r));
     group.on("changed", (item, dv) => {
+        const key = item.itemToMonitor.nodeId.toString();
+        if (!firsts.has(key)) {
+            firsts.add(key);
+            lastFirst = process.hrtime.bigint();
+            if (firsts.size >= a.tags) done();
+        }
         if (!counting) return;
         count++;
         if (dv.sourceTimestamp) lat.push(Date.now() - dv.sourceTimestamp.getTime());
     });
+    if (a.mode === "connect") {
+        await allSeen;
+        process.stdout.write(JSON.stringify({ peer: true, values: firsts.size,
+            connect_s: Number(lastFirst - opened) / 1e9 }) + "\n");
+        await session.close();
+        await client.disconnect();
+        process.exit(0);
+    }
     process.stdout.write("PEER_READY\n");
     await new Promise((r) => setTimeout(r, a.warmup * 1000));
     const cpu0 = process.cpuUsage();

@@ -21,6 +21,13 @@ void CopyCut(char* dst, size_t size, const char* src)
 // The instance whose worker runs on this thread, if any.
 thread_local const COpcUaDrv* t_worker = nullptr;
 
+int64_t MonoMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 void SilentLogger(UA_LogLevel, UA_LogCategory, const char*, va_list)
 {
 }
@@ -32,7 +39,8 @@ COpcUaDrv::COpcUaDrv()
       m_loguser(nullptr), m_values(nullptr), m_valuesuser(nullptr), m_objects(nullptr), m_objectsuser(nullptr),
       m_param1(0), m_param2(0), m_valq(kValSlots, &m_queuelock), m_objq(kObjSlots, &m_queuelock),
       reconnects(0), m_heldvals{}, m_heldvalcount(0), m_heldobjs{}, m_heldobjcount(0), m_objbatch{}, m_objtexts{},
-      m_maxNodesPerWrite(0), m_maxItemsPerCall(0), m_reconnect(false), m_deleting(false)
+      m_maxNodesPerWrite(0), m_maxItemsPerCall(0), m_batch(kMonitorBatch), m_batchreqs(kMonitorBatch),
+      m_batchcallbacks(kMonitorBatch), m_writems(0), m_reconnect(false), m_deleting(false)
 {
 }
 
@@ -205,9 +213,21 @@ void COpcUaDrv::dojob()
         status.store(0);
         reconnects = 0;
     }
-    if (UA_Client_runAsync(m_client, 10) != UA_STATUSCODE_GOOD)
+    // With writes waiting, the pass keeps to its 10 ms: the processing gets
+    // what the last pass's writes left of it.
+    bool waiting;
+    {
+        wz::spinguard guard(&m_queuelock);
+        waiting = !m_valq.empty();
+    }
+    int wait = 10;
+    if ((waiting || m_heldvalcount > 0) && m_writems > 0)
+        wait = m_writems < 10 ? 10 - static_cast<int>(m_writems) : 0;
+    if (UA_Client_runAsync(m_client, static_cast<UA_UInt16>(wait)) != UA_STATUSCODE_GOOD)
         return;
+    int64_t t0 = MonoMs();
     WriteValues();
+    m_writems = MonoMs() - t0;
     bool objects;
     {
         wz::spinguard guard(&m_queuelock);
@@ -299,21 +319,86 @@ void COpcUaDrv::monitortags(UA_Client* client)
         RequestReconnect();
         return;
     }
+    ReadOperationLimits(client);
+    size_t limit = kMonitorBatch;
+    if (m_maxItemsPerCall > 0 && m_maxItemsPerCall < limit)
+        limit = m_maxItemsPerCall;
     int ok = 0, failed = 0;
     tagmap_t::cursor c;
-    t_tagcfgitem tag;
-    while (m_cfg.m_tags.next(c, tag))
+    bool more = true;
+    while (more)
     {
-        UA_NodeId node = acq::ResolveNodeId(tag.ns, tag.nodeid);
-        UA_MonitoredItemCreateRequest req = UA_MonitoredItemCreateRequest_default(node);
+        size_t n = 0;
+        while (n < limit && (more = m_cfg.m_tags.next(c, m_batch[n])))
+            ++n;
+        if (n > 0)
+            CreateItems(client, subId, 0, n, limit, ok, failed);
+    }
+    _Log(0, true, "monitor %d tags success, %d tags failed!", ok, failed);
+}
+
+namespace
+{
+
+// A limit the server reports in its operation limits; 0 when it has none.
+size_t ReadLimit(UA_Client* client, UA_UInt32 id)
+{
+    UA_Variant v;
+    if (UA_Client_readValueAttribute(client, UA_NODEID_NUMERIC(0, id), &v) != UA_STATUSCODE_GOOD)
+        return 0;
+    size_t n = 0;
+    if (UA_Variant_hasScalarType(&v, &UA_TYPES[UA_TYPES_UINT32]))
+        n = *static_cast<UA_UInt32*>(v.data);
+    UA_Variant_clear(&v);
+    return n;
+}
+
+} // namespace
+
+void COpcUaDrv::ReadOperationLimits(UA_Client* client)
+{
+    m_maxItemsPerCall = ReadLimit(client, UA_NS0ID_OPERATIONLIMITS_MAXMONITOREDITEMSPERCALL);
+    m_maxNodesPerWrite = ReadLimit(client, UA_NS0ID_OPERATIONLIMITS_MAXNODESPERWRITE);
+}
+
+// Creates the items of m_batch[first, first + count) in one request (or in
+// halves, for a server that finds the request too large), keeping every
+// tag's own result.
+void COpcUaDrv::CreateItems(UA_Client* client, UA_UInt32 subId, size_t first, size_t count, size_t& limit, int& ok,
+                            int& failed)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const t_tagcfgitem& tag = m_batch[first + i];
+        UA_MonitoredItemCreateRequest& req = m_batchreqs[i];
+        req = UA_MonitoredItemCreateRequest_default(acq::ResolveNodeId(tag.ns, tag.nodeid));
         req.requestedParameters.samplingInterval = 250;
         req.requestedParameters.queueSize = 1;
         req.requestedParameters.discardOldest = true;
-        UA_MonitoredItemCreateResult res = UA_Client_MonitoredItems_createDataChange(
-            client, subId, UA_TIMESTAMPSTORETURN_BOTH, req, nullptr, &COpcUaDrv::handler_data_changed, nullptr);
-        UA_StatusCode st = res.statusCode;
-        UA_UInt32 monId = res.monitoredItemId;
-        UA_MonitoredItemCreateResult_clear(&res);
+        m_batchcallbacks[i] = &COpcUaDrv::handler_data_changed;
+    }
+    UA_CreateMonitoredItemsRequest request;
+    UA_CreateMonitoredItemsRequest_init(&request);
+    request.subscriptionId = subId;
+    request.timestampsToReturn = UA_TIMESTAMPSTORETURN_BOTH;
+    request.itemsToCreateSize = count;
+    request.itemsToCreate = m_batchreqs.data();
+    UA_CreateMonitoredItemsResponse resp =
+        UA_Client_MonitoredItems_createDataChanges(client, request, nullptr, m_batchcallbacks.data(), nullptr);
+    UA_StatusCode service = resp.responseHeader.serviceResult;
+    if (service == UA_STATUSCODE_BADTOOMANYOPERATIONS && count > 1 && ua_client_isconnected(client))
+    {
+        UA_CreateMonitoredItemsResponse_clear(&resp);
+        size_t half = count / 2;
+        limit = half;
+        CreateItems(client, subId, first, half, limit, ok, failed);
+        CreateItems(client, subId, first + half, count - half, limit, ok, failed);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        const t_tagcfgitem& tag = m_batch[first + i];
+        UA_StatusCode st = service != UA_STATUSCODE_GOOD ? service : resp.results[i].statusCode;
         if (st != UA_STATUSCODE_GOOD)
         {
             ++failed;
@@ -321,13 +406,13 @@ void COpcUaDrv::monitortags(UA_Client* client)
             continue;
         }
         t_id2name e{};
-        e.id = monId;
+        e.id = resp.results[i].monitoredItemId;
         memcpy(e.nodeid, tag.nodeid, sizeof(e.nodeid));
         memcpy(e.tagname, tag.name, sizeof(e.tagname));
-        m_ids.set(monId, e);
+        m_ids.set(e.id, e);
         ++ok;
     }
-    _Log(0, true, "monitor %d tags success, %d tags failed!", ok, failed);
+    UA_CreateMonitoredItemsResponse_clear(&resp);
 }
 
 void COpcUaDrv::on_data_changed(UA_UInt32 subId, void*, UA_UInt32 monId, void*, UA_DataValue* value)

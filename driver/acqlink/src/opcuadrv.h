@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <atomic>
+#include <vector>
 
 #include "acqlink.h"
 #include "tagrecords.h"
@@ -39,6 +40,9 @@ class COpcUaDrv : public wz::cThread
     static constexpr size_t kValSlots = 1024;
     static constexpr size_t kObjSlots = 128;
     static constexpr size_t kWritesPerPass = 10;
+    // Monitored items per CreateMonitoredItems request, unless the server
+    // reports a lower limit.
+    static constexpr size_t kMonitorBatch = 1000;
     // A write the connection failed under is tried this often in all.
     static constexpr int kWriteAttempts = 3;
     // Room for the UTF-8 form of a 999-byte GBK text.
@@ -97,6 +101,9 @@ class COpcUaDrv : public wz::cThread
     // client is being taken down on purpose.
     void RequestReconnect();
     void WriteValues();
+    void ReadOperationLimits(UA_Client* client);
+    void CreateItems(UA_Client* client, UA_UInt32 subId, size_t first, size_t count, size_t& limit, int& ok,
+                     int& failed);
     size_t WritesPerPass() const;
     // A text of the host (GBK) as UTF-8; false when it is not GBK or does
     // not fit.
@@ -146,6 +153,12 @@ class COpcUaDrv : public wz::cThread
     // the server's operation limits, 0 when it reports none
     size_t m_maxNodesPerWrite;
     size_t m_maxItemsPerCall;
+    // one CreateMonitoredItems request's tags and items (worker only)
+    std::vector<t_tagcfgitem> m_batch;
+    std::vector<UA_MonitoredItemCreateRequest> m_batchreqs;
+    std::vector<UA_Client_DataChangeNotificationCallback> m_batchcallbacks;
+    // how long the last pass's value writes took, in ms (worker only)
+    int64_t m_writems;
     std::atomic<bool> m_reconnect;
     std::atomic<bool> m_deleting;
 };

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "e2e_support.h"
@@ -121,7 +122,8 @@ TEST_F(Served, InitialValuesArriveOnceConvertedAndStamped)
         EXPECT_EQ(drv.rec.CountLogs("monitor tag 1.i=999999 failed!"), 1u);
         return 0;
     });
-    EXPECT_TRUE(drv.Connected());
+    // the items are made inside the connection; it counts as up once that returns
+    EXPECT_TRUE(drv.rec.Wait([&] { return drv.Connected(); }, std::chrono::seconds(5)));
     auto all = [&] {
         for (const NumCase& c : kNumeric)
             if (drv.rec.ValuesOf(c.tag).empty())
@@ -399,6 +401,42 @@ TEST_F(Served, QueuedWritesDrainTenPerPass)
         }
         return 0;
     });
+}
+
+TEST(Monitor, ItemsCreatedInBatchesKeepEveryTagsOwnResult)
+{
+    // more than one request's worth, with failures in the first and last
+    CTestServer server;
+    ASSERT_TRUE(server.Start({"--bank", "2100"}));
+    std::vector<std::string> rows;
+    for (int i = 0; i < 2100; ++i)
+        rows.push_back("m" + std::to_string(i) + ",1,s=Bank." + std::to_string(i) + ",int32,r");
+    rows.push_back("gone1,1,s=Gone.1,int32,r");
+    rows.push_back("gone2,1,s=Gone.2,int32,r");
+    CDriver drv;
+    ASSERT_TRUE(drv.Create(server.Port(), rows));
+    ASSERT_EQ(drv.Start(), 0);
+    ASSERT_TRUE(drv.WaitLog("monitor 2100 tags success, 2 tags failed!", 1, std::chrono::seconds(60)));
+    ASSERT_TRUE(drv.rec.Wait(
+        [&] {
+            std::set<std::string> names;
+            for (const auto& v : drv.rec.values)
+                names.insert(v.name);
+            return names.size() == 2100;
+        },
+        std::chrono::seconds(60)))
+        << "every item's initial value";
+    drv.rec.Locked([&] {
+        EXPECT_EQ(drv.rec.CountLogs("monitor tag 1.s=Gone.1 failed!"), 1u);
+        EXPECT_EQ(drv.rec.CountLogs("monitor tag 1.s=Gone.2 failed!"), 1u);
+        std::map<std::string, int> firsts;
+        for (const auto& v : drv.rec.values)
+            ++firsts[v.name];
+        for (const auto& f : firsts)
+            EXPECT_EQ(f.second, 1) << f.first << ": one initial value, mapped to its own tag";
+        return 0;
+    });
+    EXPECT_NE(drv.Info().find("\"tags_ok\":2100,"), std::string::npos) << drv.Info();
 }
 
 // Counts the values callbacks and those made on a thread it was told to watch.

@@ -66,6 +66,16 @@ class CString
     void ReleaseBuffer(int nNewLength = -1);
     LPSTR GetBufferSetLength(int nNewLength);
 
+    // White space (blank, tab, CR, LF, VT, FF) removed at the start, the end
+    // or both. GBK bytes are never white space, so a double-byte character is
+    // kept whole.
+    CString& TrimLeft();
+    CString& TrimRight();
+    CString& Trim()
+    {
+        return TrimRight().TrimLeft();
+    }
+
     // C99 printf forms.
     void Format(LPCSTR lpszFormat, ...);
     void FormatV(LPCSTR lpszFormat, va_list argList);

@@ -198,6 +198,39 @@ CString& CString::operator+=(char ch)
     return *this;
 }
 
+namespace
+{
+
+bool IsTrimSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+} // namespace
+
+CString& CString::TrimLeft()
+{
+    int n = 0;
+    while (n < m_nDataLength && IsTrimSpace(m_pchData[n]))
+        ++n;
+    if (n > 0)
+        *this = CString(m_pchData + n, m_nDataLength - n);
+    return *this;
+}
+
+CString& CString::TrimRight()
+{
+    int n = m_nDataLength;
+    while (n > 0 && IsTrimSpace(m_pchData[n - 1]))
+        --n;
+    if (n < m_nDataLength)
+    {
+        m_pchData[n] = '\0';
+        m_nDataLength = n;
+    }
+    return *this;
+}
+
 void CString::Empty()
 {
     if (m_nAllocLength)

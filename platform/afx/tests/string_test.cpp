@@ -106,3 +106,29 @@ TEST(CString, FormatUsesC99Forms)
     s.Format("%s", "");
     EXPECT_TRUE(s.IsEmpty());
 }
+
+TEST(CString, TrimsWhiteSpaceAtBothEnds)
+{
+    struct TrimCase
+    {
+        const char* text;
+        const char* left;
+        const char* right;
+        const char* both;
+    };
+    const TrimCase kCases[] = {
+        {" \tA B\r\n", "A B\r\n", " \tA B", "A B"},
+        {"\xD6\xD0\xCE\xC4 ", "\xD6\xD0\xCE\xC4 ", "\xD6\xD0\xCE\xC4", "\xD6\xD0\xCE\xC4"}, // GBK bytes stay
+        {" \v\f ", "", "", ""},
+        {"", "", "", ""},
+        {"x", "x", "x", "x"},
+    };
+    for (const TrimCase& c : kCases)
+    {
+        CString s(c.text);
+        EXPECT_STREQ(CString(c.text).TrimLeft(), c.left) << c.text;
+        EXPECT_STREQ(CString(c.text).TrimRight(), c.right) << c.text;
+        EXPECT_STREQ(s.Trim(), c.both) << c.text;
+        EXPECT_EQ(s.GetLength(), static_cast<int>(strlen(c.both)));
+    }
+}

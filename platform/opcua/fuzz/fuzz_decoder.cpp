@@ -39,13 +39,15 @@ UA_Client* MakeClient()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The first byte picks the limits, the rest is the stream.
+    // The client's own limits (64 KiB chunks, 64 MiB messages); the first
+    // byte picks a chunk count limit as a host may set one, the rest is the
+    // stream.
     if (size < 1)
         return 0;
+    UA_ConnectionConfig cc = UA_ClientConfig_default.localConnectionConfig;
+    cc.maxChunkCount = data[0] & 4 ? 8 : 0;
     CChunkReader reader;
-    reader.m_limits.maxChunkSize = 8192u << (data[0] & 3);
-    reader.m_limits.maxMessageSize = 1u << 20;
-    reader.m_limits.maxChunkCount = data[0] & 4 ? 8 : 0;
+    reader.m_limits = ReceiveLimits(cc);
     const UA_Byte* p = data + 1;
     size_t left = size - 1;
     while (left > 0)

@@ -12,11 +12,26 @@ void WriteChunkHeader(CWriter& w, const char* type, char flag)
     w.U32(0); // patched with the size
 }
 
-void CChunkReader::Reset()
+void CChunkReader::ResetMessage()
 {
     m_inProgress = false;
     m_chunks = 0;
     m_partial.Clear();
+}
+
+void CChunkReader::Reset()
+{
+    ResetMessage();
+    m_haveSeq = false;
+    m_lastSeq = 0;
+}
+
+bool CChunkReader::SequenceFollows(UA_UInt32 seq)
+{
+    bool follows = !m_haveSeq || seq == m_lastSeq + 1 || (m_lastSeq > 0xFFFFFFFFu - 1024 && seq < 1024);
+    m_haveSeq = true;
+    m_lastSeq = seq;
+    return follows;
 }
 
 static bool KindOf(const UA_Byte* h, MessageKind* kind)
@@ -82,11 +97,17 @@ ChunkStatus CChunkReader::Next(const UA_Byte* data, size_t len, size_t* consumed
         {
             tokenId = r.U32();
         }
-        r.U32(); // sequence number; TCP keeps order, and SecurityPolicy None gives no replay guarantee to check
+        UA_UInt32 seq = r.U32();
         requestId = r.U32();
         if (!r.Ok())
         {
             *error = UA_STATUSCODE_BADDECODINGERROR;
+            return ChunkStatus::Error;
+        }
+        // a lost, repeated or injected chunk: the channel cannot go on
+        if (!SequenceFollows(seq))
+        {
+            *error = UA_STATUSCODE_BADSEQUENCENUMBERINVALID;
             return ChunkStatus::Error;
         }
     }
@@ -115,7 +136,7 @@ ChunkStatus CChunkReader::Next(const UA_Byte* data, size_t len, size_t* consumed
         out.aborted = true;
         out.body.Clear();
         out.body.Append(payload, payloadLen);
-        Reset();
+        ResetMessage();
         return out.body.Failed() ? (*error = UA_STATUSCODE_BADOUTOFMEMORY, ChunkStatus::Error) : ChunkStatus::Message;
     }
     if (!m_partial.Append(payload, payloadLen))

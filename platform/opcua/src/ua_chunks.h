@@ -52,9 +52,17 @@ class CChunkReader
     // Looks at the front of [data, data+len). Sets *consumed to the chunk's
     // size when one was taken.
     ChunkStatus Next(const UA_Byte* data, size_t len, size_t* consumed, CMessage& out, UA_StatusCode* error);
+    // Forgets the message in progress and the sequence numbers: a new
+    // connection.
     void Reset();
 
   private:
+    void ResetMessage();
+    // Every secured chunk's sequence number follows the last one's (or
+    // wraps below 1024 near the top).
+    bool SequenceFollows(UA_UInt32 seq);
+    bool m_haveSeq = false;
+    UA_UInt32 m_lastSeq = 0;
     bool m_inProgress = false;
     MessageKind m_kind = MSG_MSG;
     UA_UInt32 m_requestId = 0;

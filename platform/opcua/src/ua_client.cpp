@@ -28,6 +28,16 @@ UA_Int64 NowMs()
     return (UA_Int64)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
+Limits ReceiveLimits(const UA_ConnectionConfig& config)
+{
+    Limits l;
+    l.maxChunkSize = config.recvBufferSize < 8192 ? 8192 : config.recvBufferSize;
+    l.maxChunkCount = config.maxChunkCount;
+    if (config.maxMessageSize)
+        l.maxMessageSize = config.maxMessageSize;
+    return l;
+}
+
 bool IsSessionLoss(UA_StatusCode s)
 {
     return s == UA_STATUSCODE_BADSESSIONIDINVALID || s == UA_STATUSCODE_BADSESSIONCLOSED ||
@@ -534,13 +544,7 @@ UA_StatusCode UA_Client::Connect(const char* url, const char* user, const char* 
     }
     m_recv.Clear();
     m_reader.Reset();
-    UA_UInt32 ourRecv = m_config.localConnectionConfig.recvBufferSize;
-    if (ourRecv < 8192)
-        ourRecv = 8192;
-    m_reader.m_limits.maxChunkSize = ourRecv;
-    m_reader.m_limits.maxChunkCount = m_config.localConnectionConfig.maxChunkCount;
-    if (m_config.localConnectionConfig.maxMessageSize)
-        m_reader.m_limits.maxMessageSize = m_config.localConnectionConfig.maxMessageSize;
+    m_reader.m_limits = ReceiveLimits(m_config.localConnectionConfig);
     m_channelId = m_tokenId = 0;
     m_sequenceNumber = 0;
     m_renewRequestId = 0;
@@ -550,13 +554,14 @@ UA_StatusCode UA_Client::Connect(const char* url, const char* user, const char* 
     {
         CBuffer buf;
         CWriter w(buf);
+        // the limits stated are the ones the reader enforces
         WriteChunkHeader(w, "HEL", 'F');
         w.U32(0);
-        w.U32(ourRecv);
+        w.U32(m_reader.m_limits.maxChunkSize);
         UA_UInt32 ourSend = m_config.localConnectionConfig.sendBufferSize;
         w.U32(ourSend < 8192 ? 8192 : ourSend);
-        w.U32(m_config.localConnectionConfig.maxMessageSize);
-        w.U32(m_config.localConnectionConfig.maxChunkCount);
+        w.U32(m_reader.m_limits.maxMessageSize);
+        w.U32(m_reader.m_limits.maxChunkCount);
         w.CStr(url);
         w.PatchU32(4, (UA_UInt32)buf.Size());
         rc = w.Ok() ? SendAll(m_fd, buf.Data(), buf.Size(), m_config.timeout) : UA_STATUSCODE_BADOUTOFMEMORY;

@@ -252,6 +252,9 @@ bool PolicyIsNone(const UA_String& policyUri);
 
 bool IsSessionLoss(UA_StatusCode s);
 
+// What the client accepts from the server (its HEL states the same).
+Limits ReceiveLimits(const UA_ConnectionConfig& config);
+
 } // namespace ua
 
 namespace ua
@@ -274,7 +277,10 @@ template <class F> UA_StatusCode UA_Client::SendRequest(UA_UInt32 typeId, UA_UIn
     *requestId = ++m_requestId;
     if (*requestId == 0)
         *requestId = ++m_requestId;
-    UA_StatusCode rc = SendBody(typeId == ua::ID_OPENSECURECHANNEL_REQ ? "OPN" : "MSG", *requestId, buf);
+    const char* kind = typeId == ua::ID_OPENSECURECHANNEL_REQ    ? "OPN"
+                       : typeId == ua::ID_CLOSESECURECHANNEL_REQ ? "CLO"
+                                                                 : "MSG";
+    UA_StatusCode rc = SendBody(kind, *requestId, buf);
     return rc;
 }
 
@@ -282,8 +288,12 @@ template <class Enc, class Dec> UA_StatusCode UA_Client::Call(UA_UInt32 reqType,
 {
     if (m_fd < 0)
         return UA_STATUSCODE_BADCONNECTIONCLOSED;
+    // A long run of calls (the items at connect) must not outlive the token.
+    UA_StatusCode rc = reqType == ua::ID_OPENSECURECHANNEL_REQ ? UA_STATUSCODE_GOOD : RenewIfDue();
+    if (rc != UA_STATUSCODE_GOOD)
+        return rc;
     UA_UInt32 id = 0;
-    UA_StatusCode rc = SendRequest(reqType, &id, [&](ua::CWriter& w) {
+    rc = SendRequest(reqType, &id, [&](ua::CWriter& w) {
         WriteRequestHeader(w, m_config.timeout);
         enc(w);
     });

@@ -502,7 +502,7 @@ bool CReader::String(UA_String* out)
         return false;
     if (n < 0)
         return true; // null string
-    if ((size_t)n > Left())
+    if ((size_t)n > Left() || !Take(n ? (size_t)n : 1))
         return Fail();
     // An empty string keeps a non-null pointer so that it stays distinct from null.
     out->data = (UA_Byte*)UA_malloc(n ? (size_t)n : 1);
@@ -690,6 +690,49 @@ bool CReader::ArrayLength(size_t* count, size_t minElementSize)
     return true;
 }
 
+bool CReader::Take(size_t bytes)
+{
+    if (bytes > m_budget)
+        return Fail();
+    m_budget -= bytes;
+    return true;
+}
+
+// The fewest bytes one value of the type takes on the wire.
+static size_t MinEncodedSize(const UA_DataType* t)
+{
+    switch (t->typeIndex)
+    {
+    case UA_TYPES_INT16:
+    case UA_TYPES_UINT16:
+        return 2;
+    case UA_TYPES_INT32:
+    case UA_TYPES_UINT32:
+    case UA_TYPES_FLOAT:
+    case UA_TYPES_STRING:
+    case UA_TYPES_BYTESTRING:
+    case UA_TYPES_XMLELEMENT:
+    case UA_TYPES_STATUSCODE:
+        return 4;
+    case UA_TYPES_INT64:
+    case UA_TYPES_UINT64:
+    case UA_TYPES_DOUBLE:
+    case UA_TYPES_DATETIME:
+        return 8;
+    case UA_TYPES_GUID:
+        return 16;
+    case UA_TYPES_NODEID:
+    case UA_TYPES_EXPANDEDNODEID:
+        return 2;
+    case UA_TYPES_QUALIFIEDNAME:
+        return 6;
+    case UA_TYPES_EXTENSIONOBJECT:
+        return 3;
+    default: // Boolean, SByte, Byte, LocalizedText, DataValue, Variant, DiagnosticInfo
+        return 1;
+    }
+}
+
 static bool FixedSize(const UA_DataType* t)
 {
     return t->typeIndex <= UA_TYPES_DOUBLE || t->typeIndex == UA_TYPES_DATETIME || t->typeIndex == UA_TYPES_GUID ||
@@ -736,7 +779,7 @@ bool CReader::Variant(UA_Variant* out, void* scratch)
                 UA_Variant_init(out);
             return m_ok;
         }
-        out->data = UA_calloc(1, type->memSize);
+        out->data = Take(type->memSize) ? UA_calloc(1, type->memSize) : nullptr;
         if (!out->data || !Value(out->data, type))
         {
             UA_free(out->data);
@@ -753,7 +796,7 @@ bool CReader::Variant(UA_Variant* out, void* scratch)
     if (m_ok && n >= 0)
     {
         count = (size_t)n;
-        if (count > Left())
+        if (count > Left() / MinEncodedSize(type) || !Take(count * type->memSize))
             Fail();
     }
     if (m_ok)
@@ -776,7 +819,7 @@ bool CReader::Variant(UA_Variant* out, void* scratch)
         size_t dims = 0;
         if (ArrayLength(&dims) && dims > 0)
         {
-            if (dims > Left() / 4)
+            if (dims > Left() / 4 || !Take(dims * sizeof(UA_UInt32)))
                 Fail();
             else
             {
@@ -818,7 +861,8 @@ bool CReader::DiagnosticInfo(UA_DiagnosticInfo* out)
         out->innerStatusCode = U32();
     if (m_ok && (mask & 0x40))
     {
-        out->innerDiagnosticInfo = (UA_DiagnosticInfo*)UA_calloc(1, sizeof(UA_DiagnosticInfo));
+        out->innerDiagnosticInfo =
+            Take(sizeof(UA_DiagnosticInfo)) ? (UA_DiagnosticInfo*)UA_calloc(1, sizeof(UA_DiagnosticInfo)) : nullptr;
         if (!out->innerDiagnosticInfo)
             Fail();
         else

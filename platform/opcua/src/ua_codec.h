@@ -147,8 +147,17 @@ class CWriter
 class CReader
 {
   public:
-    CReader(const UA_Byte* p, size_t n) : m_p(p), m_n(n)
+    CReader(const UA_Byte* p, size_t n) : m_p(p), m_n(n), m_budget(n * kBudgetFactor + kBudgetFloor)
     {
+    }
+    // What one message may allocate while it is decoded: a small multiple
+    // of its size, so that counts that fit the bytes cannot ask for
+    // gigabytes (a null variant takes one byte and 48 in memory).
+    static constexpr size_t kBudgetFactor = 8;
+    static constexpr size_t kBudgetFloor = 64 * 1024;
+    size_t Budget() const
+    {
+        return m_budget;
     }
     bool Ok() const
     {
@@ -221,6 +230,8 @@ class CReader
 
   private:
     bool Enter();
+    // Charges an allocation to the budget; false (and failed) beyond it.
+    bool Take(size_t bytes);
     void Leave()
     {
         m_depth--;
@@ -231,6 +242,7 @@ class CReader
     size_t m_pos = 0;
     int m_depth = 0;
     bool m_ok = true;
+    size_t m_budget;
 };
 
 // Deepest nesting of variants, data values and diagnostic infos accepted.

@@ -2,6 +2,7 @@
 #include "ua_client_internal.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
@@ -436,15 +437,114 @@ TEST(CodecMalformed, RefusedWithoutOverreadOrLeak)
     }
 }
 
+// Peak resident memory of the process so far, in KiB.
+long PeakRssKb()
+{
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+TEST(CodecMalformed, NullVariantsNearTheMessageCapAreRefusedWithinTheBudget)
+{
+    // A Publish response whose one data change is an array of null variants:
+    // one byte each on the wire, 48 in memory. Under the 64 MiB cap it asks
+    // for about 2.9 GiB.
+    const size_t kCount = 60u << 20;
+    CBuffer body;
+    CWriter w(body);
+    w.NumericNodeId(ID_PUBLISH_RESP);
+    w.I64(UA_DateTime_now()); // response header
+    w.U32(1);
+    w.U32(UA_STATUSCODE_GOOD);
+    w.U8(0);
+    w.I32(-1);
+    w.EmptyExtensionObject();
+    w.U32(411777); // subscription
+    w.I32(0);      // available sequence numbers
+    w.Bool(false);
+    w.U32(1);
+    w.I64(UA_DateTime_now());
+    w.I32(1);
+    w.NumericNodeId(ID_DATACHANGENOTIFICATION);
+    w.U8(1);
+    size_t lenAt = w.Pos();
+    w.I32(0);
+    size_t start = w.Pos();
+    w.I32(1);
+    w.U32(1);                            // client handle
+    w.U8(0x01);                          // data value with a value
+    w.U8(0x80 | (UA_TYPES_VARIANT + 1)); // array of variants
+    w.I32((UA_Int32)kCount);
+    std::vector<UA_Byte> nulls(kCount, 0);
+    w.Raw(nulls.data(), nulls.size());
+    w.I32(-1);
+    w.PatchU32(lenAt, (UA_UInt32)(w.Pos() - start));
+    w.I32(-1);
+    w.I32(-1);
+    ASSERT_TRUE(w.Ok());
+    ASSERT_LT(body.Size(), size_t(64u << 20));
+    nulls = std::vector<UA_Byte>();
+
+    DispatchFixture f;
+    CMessage msg;
+    msg.kind = MSG_MSG;
+    msg.requestId = 9;
+    msg.body.Swap(body);
+    f.c->m_publishIds.Push(9);
+    long before = PeakRssKb();
+    EXPECT_EQ(UA_STATUSCODE_BADDECODINGERROR, f.c->HandleMessage(msg)) << "malformed: the connection closes";
+    long grown = PeakRssKb() - before;
+    EXPECT_EQ(0, DispatchFixture::s_seen.calls);
+    EXPECT_LT(grown, 64L * 1024) << "peak RSS grew by " << grown << " KiB";
+}
+
+TEST(CodecVariant, ArraysWithinTheBudgetStillDecode)
+{
+    // 100,000 Int32 and 10,000 empty strings: memory close to their size
+    struct Case
+    {
+        UA_Byte type;
+        size_t count;
+        size_t bytes;
+    };
+    const Case kCases[] = {{UA_TYPES_INT32 + 1, 100000, 4}, {UA_TYPES_STRING + 1, 10000, 4}};
+    for (const Case& c : kCases)
+    {
+        CBuffer buf;
+        CWriter w(buf);
+        w.U8(0x80 | c.type);
+        w.I32((UA_Int32)c.count);
+        for (size_t i = 0; i < c.count; i++)
+            w.I32(0);
+        CReader r(buf.Data(), buf.Size());
+        UA_Variant v;
+        ASSERT_TRUE(r.Variant(&v)) << int(c.type);
+        EXPECT_EQ(c.count, v.arrayLength);
+        UA_Variant_clear(&v);
+    }
+    // a count that the bytes left cannot hold at the element's smallest size
+    CBuffer buf;
+    CWriter w(buf);
+    w.U8(0x80 | (UA_TYPES_DOUBLE + 1));
+    w.I32(100);
+    for (int i = 0; i < 100; i++)
+        w.U32(0); // 400 bytes: room for 50 doubles
+    CReader r(buf.Data(), buf.Size());
+    UA_Variant v;
+    EXPECT_FALSE(r.Variant(&v));
+}
+
 TEST(Chunks, ReassemblesAndEnforcesLimits)
 {
-    auto chunk = [](const char* type, char flag, UA_UInt32 requestId, const std::string& payload) {
+    UA_UInt32 seq = 0; // each chunk's sequence number follows the last
+    auto chunk = [&seq](const char* type, char flag, UA_UInt32 requestId, const std::string& payload) {
         CBuffer b;
         CWriter w(b);
         WriteChunkHeader(w, type, flag);
         w.U32(7);
         w.U32(1);
-        w.U32(1);
+        w.U32(++seq);
         w.U32(requestId);
         w.Raw(payload.data(), payload.size());
         w.PatchU32(4, (UA_UInt32)b.Size());

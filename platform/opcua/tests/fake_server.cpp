@@ -319,6 +319,7 @@ void CFakeServer::Run()
                 w.U32(0);
                 w.PatchU32(4, (UA_UInt32)ack.Size());
                 r.kind = 'H';
+                r.body.assign(msg.body.Data(), msg.body.Data() + msg.body.Size());
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     m_requests.push_back(r);

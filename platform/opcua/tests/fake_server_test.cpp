@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace ua;
 
 namespace
@@ -459,6 +462,125 @@ TEST_F(Fake, DeleteOnALiveConnectionClosesTheSession)
     EXPECT_TRUE(m_server.WaitForRequest(ID_CLOSESESSION_REQ, 1, 2000));
     EXPECT_EQ(std::vector<UA_UInt32>{1}, m_rec.deleted);
     EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, m_rec.states.back());
+    // the channel is closed by a CLO message, the session's close by a MSG
+    ASSERT_TRUE(m_server.WaitForRequest(ID_CLOSESECURECHANNEL_REQ, 1, 2000));
+    for (const auto& r : m_server.Requests())
+    {
+        if (r.typeId == ID_CLOSESECURECHANNEL_REQ)
+        {
+            EXPECT_EQ('C', r.kind);
+        }
+        if (r.typeId == ID_CLOSESESSION_REQ)
+        {
+            EXPECT_EQ('M', r.kind);
+        }
+    }
+}
+
+TEST_F(Fake, HelloStatesTheLimitsTheReaderEnforces)
+{
+    struct Case
+    {
+        UA_UInt32 recv, maxMessage, maxChunks; // configured
+        UA_UInt32 wantRecv, wantMessage;       // stated
+    };
+    const Case kCases[] = {
+        {65535, 0, 0, 65535, 64u << 20}, // the defaults: our own 64 MiB cap is stated, not 0
+        {16384, 1u << 20, 16, 16384, 1u << 20},
+        {1000, 0, 0, 8192, 64u << 20}, // below the protocol's smallest buffer
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.recv);
+        CFakeServer server;
+        UA_ClientConfig cfg = m_rec.Config();
+        cfg.localConnectionConfig.recvBufferSize = c.recv;
+        cfg.localConnectionConfig.maxMessageSize = c.maxMessage;
+        cfg.localConnectionConfig.maxChunkCount = c.maxChunks;
+        UA_Client* client = UA_Client_new(cfg);
+        ASSERT_EQ(UA_STATUSCODE_GOOD, UA_Client_connect(client, server.Url().c_str()));
+        std::vector<FakeRequest> reqs = server.Requests();
+        ASSERT_FALSE(reqs.empty());
+        ASSERT_EQ('H', reqs[0].kind);
+        CReader r(reqs[0].body.data(), reqs[0].body.size());
+        r.U32(); // protocol version
+        EXPECT_EQ(c.wantRecv, r.U32());
+        r.U32(); // send buffer
+        EXPECT_EQ(c.wantMessage, r.U32());
+        EXPECT_EQ(c.maxChunks, r.U32());
+        EXPECT_EQ(c.wantRecv, client->m_reader.m_limits.maxChunkSize);
+        EXPECT_EQ(c.wantMessage, client->m_reader.m_limits.maxMessageSize);
+        UA_Client_delete(client);
+    }
+}
+
+TEST_F(Fake, SequenceNumberThatDoesNotFollowClosesTheChannel)
+{
+    struct Case
+    {
+        const char* what;
+        int shift; // added to the right sequence number
+    };
+    const Case kCases[] = {{"a chunk left out", 1}, {"a chunk repeated", -1}, {"far ahead", 1000}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        CFakeServer server;
+        CRecorder rec;
+        UA_Client* client = UA_Client_new(rec.Config());
+        ASSERT_EQ(UA_STATUSCODE_GOOD, UA_Client_connect(client, server.Url().c_str()));
+        server.OnRequest([&](CFakeServer& s, const FakeRequest& r) {
+            if (r.typeId != ID_WRITE_REQ)
+                return false;
+            std::vector<UA_Byte> bytes = s.Encode(r.requestId, ID_WRITE_RESP, [](CWriter& w) {
+                CFakeServer::ResponseHeader(w);
+                w.I32(1);
+                w.U32(UA_STATUSCODE_GOOD);
+                w.I32(-1);
+            });
+            // sequence number: after header, channel id and token id
+            UA_UInt32 seq = 0;
+            memcpy(&seq, &bytes[16], 4);
+            seq += c.shift;
+            memcpy(&bytes[16], &seq, 4);
+            s.SendRaw(bytes);
+            return true;
+        });
+        UA_Int32 v = 1;
+        UA_Variant var;
+        UA_Variant_setScalar(&var, &v, &UA_TYPES[UA_TYPES_INT32]);
+        EXPECT_EQ(UA_STATUSCODE_BADSEQUENCENUMBERINVALID,
+                  UA_Client_writeValueAttribute(client, UA_NODEID_NUMERIC(1, 1), &var));
+        EXPECT_EQ(UA_CLIENTSTATE_DISCONNECTED, UA_Client_getState(client));
+        UA_Client_delete(client);
+    }
+}
+
+TEST_F(Fake, ChannelIsRenewedDuringALongRunOfSynchronousCalls)
+{
+    m_server.m_revisedLifetime = 400; // renewal due after 300 ms
+    Connect();
+    Subscribe(1);
+    // each item takes the server 60 ms: 10 of them outlast the renewal point
+    m_server.OnRequest([](CFakeServer&, const FakeRequest& r) {
+        if (r.typeId == ID_CREATEMONITOREDITEMS_REQ)
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        return false;
+    });
+    for (int i = 0; i < 10; i++)
+    {
+        UA_MonitoredItemCreateResult res = UA_Client_MonitoredItems_createDataChange(
+            m_client, m_subId, UA_TIMESTAMPSTORETURN_BOTH,
+            UA_MonitoredItemCreateRequest_default(UA_NODEID_NUMERIC(1, 6000 + i)), nullptr, CRecorder::OnChange,
+            nullptr);
+        ASSERT_EQ(UA_STATUSCODE_GOOD, res.statusCode) << i;
+    }
+    // no runAsync in between: the calls themselves renewed the channel
+    EXPECT_GE(m_server.Count(ID_OPENSECURECHANNEL_REQ), 2u);
+    std::vector<FakeRequest> reqs = m_server.Requests();
+    ASSERT_EQ(ID_CREATEMONITOREDITEMS_REQ, reqs.back().typeId);
+    EXPECT_GE(reqs.back().tokenId, 2u) << "the last items went with the new token";
+    EXPECT_EQ(UA_CLIENTSTATE_SESSION, UA_Client_getState(m_client));
 }
 
 } // namespace

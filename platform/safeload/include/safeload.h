@@ -3,12 +3,14 @@
 
 #include <windows.h>
 
-// Loads `name` (a bare file name such as "qnrunctrl.dll") from the folder of
-// the module that holds the calling code, and when it is not there, from the
-// system's safe search path: the application's folder and the system folder.
-// The current folder and PATH are never searched, so a library planted beside
-// a document or web page is not loaded. A name with a path is refused.
-// Returns null on failure (GetLastError tells why); FreeLibrary releases it.
+// Loads `name` (a bare file name such as "qnrunctrl.dll") from the first of
+// these folders that holds it, each tried by its full path: the folder of the
+// module that holds the calling code, the system folder, then the folders of
+// PATH in their order (relative entries passed over). The current folder is
+// never searched, so a library planted beside a document or web page is not
+// loaded. The library's own dependencies are looked for beside it. A name
+// with a path is refused. Returns null on failure (GetLastError tells why:
+// ERROR_MOD_NOT_FOUND when no folder holds it); FreeLibrary releases it.
 HMODULE QnLoadLibrary(const char* name);
 
 // Frees the module on every path out.

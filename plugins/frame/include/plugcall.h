@@ -52,6 +52,10 @@ struct PlugValue
     // conversion (plugconv.h): NaN gives 0, out of range the nearest end.
     static void GetUInt(const PlugValue* entry, unsigned* out);
     static void GetInt(const PlugValue* entry, int* out);
+    // The value read by its type code as that type and made a float (the
+    // XY plot's coordinates); codes 5 and above 8 read the low 32 bits as
+    // unsigned. A float entry keeps its bits.
+    static void GetFloat(const PlugValue* entry, float* out);
 };
 
 // An interface call or an event: a header entry followed, in the sender's

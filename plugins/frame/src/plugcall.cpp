@@ -1,6 +1,9 @@
 #include "plugcall.h"
 
+#include <float.h>
+#include <math.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "plugconv.h"
 
@@ -52,6 +55,46 @@ void PlugValue::GetInt(const PlugValue* entry, int* out)
         *out = static_cast<int>(u);
         break;
     }
+    }
+}
+
+void PlugValue::GetFloat(const PlugValue* entry, float* out)
+{
+    if (!entry || !out)
+        return;
+    switch (entry->type)
+    {
+    case PT_CHAR:
+        *out = static_cast<signed char>(entry->value.bytes[0]);
+        break;
+    case PT_UCHAR:
+        *out = entry->value.bytes[0];
+        break;
+    case PT_SHORT:
+        *out = static_cast<int16_t>(entry->value.u32 & 0xFFFF);
+        break;
+    case PT_USHORT:
+        *out = static_cast<float>(entry->value.u32 & 0xFFFF);
+        break;
+    case PT_INT:
+        *out = static_cast<float>(entry->value.i32);
+        break;
+    case PT_FLOAT:
+        memcpy(out, entry->value.bytes, sizeof *out);
+        break;
+    case PT_INT64:
+        *out = static_cast<float>(entry->value.i64);
+        break;
+    case PT_DOUBLE: {
+        // Out of float's range a double becomes an infinity, not an undefined
+        // conversion.
+        double d = entry->value.f64;
+        *out = d > FLT_MAX ? INFINITY : d < -FLT_MAX ? -INFINITY : static_cast<float>(d);
+        break;
+    }
+    default:
+        *out = static_cast<float>(entry->value.u32);
+        break;
     }
 }
 

@@ -8,6 +8,27 @@ ON_MESSAGE(WM_RUNCTRL_REQ, &CPlugWin::OnRunCtrlRequest)
 ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
+namespace
+{
+
+// The commands whose params point at a block; the properties dialog has none.
+bool TakesArgumentBlock(uint32_t type)
+{
+    switch (type)
+    {
+    case REQ_PLUG_CALL:
+    case REQ_PLUG_LOADCONFIG:
+    case REQ_PLUG_CONFIGSIZE:
+    case REQ_PLUG_SAVECONFIG:
+    case REQ_PLUG_BIND:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 CPlugWin::CPlugWin() noexcept : m_hEngineWnd(nullptr), m_nEngineVal(0)
 {
 }
@@ -19,6 +40,12 @@ LRESULT CPlugWin::OnRunCtrlRequest(WPARAM wParam, LPARAM lParam)
     t_runctrlreq* req = RunCtrlReceive(wParam, lParam);
     if (!req)
         return 0;
+    if (!req->params && TakesArgumentBlock(req->type))
+    {
+        // Answered here, with nothing done, so that no chart has to check.
+        RunCtrlAnswer(req, 1);
+        return 0;
+    }
     switch (req->type)
     {
     case REQ_PLUG_CALL:
@@ -38,11 +65,6 @@ LRESULT CPlugWin::OnRunCtrlRequest(WPARAM wParam, LPARAM lParam)
         break;
     case REQ_PLUG_BIND: {
         const t_runctrlargs* args = static_cast<const t_runctrlargs*>(req->params);
-        if (!args)
-        {
-            RunCtrlRefuse(req);
-            return 0;
-        }
         m_hEngineWnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(args->Int64(0))));
         m_nEngineVal = static_cast<int32_t>(args->Int64(1));
         req->result = 0;

@@ -129,7 +129,7 @@ TEST(Harness, DrivesAMenuAndTheMessageBoxItOpens)
         RightClick(engine);
         EXPECT_TRUE(driver.Done());
         EXPECT_TRUE(driver.Failures().empty()) << driver.Failures()[0];
-        EXPECT_EQ(driver.Seen(0).items, (std::vector<std::string>{"清除", "打开..."}));
+        EXPECT_EQ(driver.Seen(0).items, std::vector<std::string>{"清除"});
         EXPECT_EQ(driver.Seen(1).text, "确定清除全部数据?");
         EXPECT_EQ(Config(engine), "A;");
     }
@@ -157,7 +157,7 @@ TEST(Harness, DrivesTheOpenDialog)
     ASSERT_NE(f, nullptr);
     fclose(f);
     CTestEngine engine;
-    ASSERT_TRUE(engine.Open(kPlugin, kClass));
+    ASSERT_TRUE(engine.Open("qn_testplug_dlg.dll", "qn_testplugdlg_4.0"));
     CModalDriver driver;
     driver.Expect(ModalKind::Menu).Choose(2);
     driver.Expect(ModalKind::FileDialog).FileName(path.c_str()).Click(IDOK);
@@ -165,6 +165,20 @@ TEST(Harness, DrivesTheOpenDialog)
     EXPECT_TRUE(driver.Done()) << (driver.Failures().empty() ? "" : driver.Failures()[0]);
     EXPECT_EQ(Config(engine), "harness_pick.tag;");
     remove(path.c_str());
+}
+
+TEST(Harness, RunsTheTagDialogFromThePluginsOwnResources)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open("qn_testplug_dlg.dll", "qn_testplugdlg_4.0"));
+    engine.AddTag("T9", TT_INT32, 1);
+    CModalDriver driver;
+    driver.Expect(ModalKind::Menu).Choose(3);
+    driver.Expect(ModalKind::Dialog, "添加标签").Type(7010, "T9").Check(7014, true).Click(IDOK);
+    RightClick(engine);
+    EXPECT_TRUE(driver.Done()) << (driver.Failures().empty() ? "" : driver.Failures()[0]);
+    EXPECT_EQ(Config(engine), "T9;");
+    EXPECT_EQ(engine.CountRequests(REQ_TAGGETATTR), 1);
 }
 
 TEST(Harness, AStepThatFindsNoWindowFailsAndClosesWhatIsOpen)

@@ -317,6 +317,23 @@ TEST_F(PlugWindow, WrongGuardAndUnknownTypesAreLeftAlone)
     EXPECT_EQ(req.result, 1);
 }
 
+// The frame answers a command without its block, so a chart never sees one.
+TEST_F(PlugWindow, CommandsWithoutTheirBlockAreAnsweredWithNothingDone)
+{
+    Bind(m_host);
+    ASSERT_EQ(AddTag("T1").second, 0);
+    for (uint32_t type : {REQ_PLUG_CALL, REQ_PLUG_LOADCONFIG, REQ_PLUG_CONFIGSIZE, REQ_PLUG_SAVECONFIG, REQ_PLUG_BIND})
+    {
+        t_runctrlreq req = Command(type, nullptr);
+        EXPECT_EQ(req.status, RUNCTRL_ACK) << type;
+        EXPECT_EQ(req.result, 1) << type;
+    }
+    EXPECT_EQ(SaveConfig(), "T1;");
+    const size_t sent = g_host.types.size();
+    EXPECT_EQ(AddTag("T2").second, 0) << "still bound to the same engine window";
+    EXPECT_GT(g_host.types.size(), sent);
+}
+
 TEST_F(PlugWindow, RequestsBeforeBindingSendNothingAndAnswerFailed)
 {
     EXPECT_EQ(AddTag("T1"), std::make_pair(0, 1));

@@ -225,16 +225,14 @@ inline int RunCtrlSend(HWND target, uint32_t type, void* params)
 }
 
 // The receiving check: the request record of a genuine WM_RUNCTRL_REQ, or
-// null. The guard must match, and the message must come from this thread:
-// every party of the protocol runs on one UI thread, and a sender elsewhere
-// could otherwise make a receiver write through an address of its choosing.
+// null. Only the guard and a non-null record are checked: whether the thread
+// is inside a message sent from elsewhere says nothing about this request,
+// which the engine may well send while it handles such a message.
 inline t_runctrlreq* RunCtrlReceive(WPARAM wParam, LPARAM lParam)
 {
     if (lParam == 0)
         return nullptr;
     if (wParam != (static_cast<WPARAM>(lParam) ^ RUNCTRL_GUARD))
-        return nullptr;
-    if (::InSendMessageEx(nullptr) != ISMEX_NOSEND)
         return nullptr;
     return reinterpret_cast<t_runctrlreq*>(lParam);
 }

@@ -1,5 +1,6 @@
 // The engine protocol between real windows under Wine: the receiving check,
-// answers to known and unknown types, and refusal of foreign senders.
+// answers to known and unknown types, and a request made while the thread
+// handles a message sent from another thread.
 #include "runctrl.h"
 
 #include <gtest/gtest.h>
@@ -47,19 +48,37 @@ class Protocol : public ::testing::Test
     HWND m_hwnd = nullptr;
 };
 
+// A message that another thread sends to the engine-side window: while
+// handling it, that window sends REQ_NOP to the receiver on its own thread,
+// as the engine does when a click or a call reaches it from elsewhere.
+const UINT WM_CROSS_CLICK = WM_APP + 7;
+
 struct CrossSend
 {
     HWND target;
-    t_runctrlreq* req;
-    bool done;
+    LRESULT answer;
     static DWORD WINAPI Run(void* p)
     {
         CrossSend* s = static_cast<CrossSend*>(p);
-        ::SendMessageA(s->target, WM_RUNCTRL_REQ, RunCtrlGuard(s->req), reinterpret_cast<LPARAM>(s->req));
-        s->done = true;
+        s->answer = ::SendMessageA(s->target, WM_CROSS_CLICK, 0, 0);
         return 0;
     }
 };
+
+HWND g_receiver = nullptr;
+t_runctrlreq g_nested;
+
+// The engine side: answers WM_CROSS_CLICK with the nested request's result.
+LRESULT CALLBACK EngineProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_CROSS_CLICK)
+        return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+    memset(&g_nested, 0, sizeof g_nested);
+    g_nested.type = REQ_NOP;
+    g_nested.result = 77;
+    RunCtrlSendReq(g_receiver, g_nested);
+    return ::InSendMessageEx(nullptr) == ISMEX_SEND ? 1 : 2;
+}
 
 void FillPattern(t_runctrlreq& req)
 {
@@ -131,12 +150,19 @@ TEST_F(Protocol, SenderToAMissingWindowSendsNothing)
     EXPECT_EQ(0, g_handled);
 }
 
-TEST_F(Protocol, MessageFromAnotherThreadIsRefused)
+TEST_F(Protocol, RequestMadeInsideAMessageFromAnotherThreadIsAnswered)
 {
-    t_runctrlreq req;
-    FillPattern(req);
-    const t_runctrlreq before = req;
-    CrossSend send = {m_hwnd, &req, false};
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = EngineProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QnProtocolEngine";
+    ::RegisterClassA(&wc);
+    HWND engine =
+        ::CreateWindowA("QnProtocolEngine", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, engine);
+    g_receiver = m_hwnd;
+
+    CrossSend send = {engine, 0};
     HANDLE h = ::CreateThread(nullptr, 0, CrossSend::Run, &send, 0, nullptr);
     ASSERT_NE(nullptr, h);
     // The cross-thread message is delivered while this thread pumps.
@@ -149,10 +175,10 @@ TEST_F(Protocol, MessageFromAnotherThreadIsRefused)
     }
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(h, 0));
     ::CloseHandle(h);
-    EXPECT_TRUE(send.done);
-    EXPECT_EQ(0, memcmp(&before, &req, sizeof req));
-    EXPECT_EQ(0, g_handled);
+    ::DestroyWindow(engine);
 
-    // The same request from this thread is answered.
-    EXPECT_TRUE(RunCtrlSendReq(m_hwnd, req));
+    EXPECT_EQ(1, send.answer) << "the request was made inside the cross-thread message";
+    EXPECT_EQ(RUNCTRL_ACK, g_nested.status);
+    EXPECT_EQ(0, g_nested.result);
+    EXPECT_EQ(1, g_handled);
 }

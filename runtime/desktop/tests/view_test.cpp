@@ -296,7 +296,6 @@ TEST_F(View, TheContextMenuShowsTheSoeCommandUnchecked)
     ViewOf().ClientToScreen(&at);
     ::SendMessageA(ViewOf().m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(ViewOf().m_hWnd), MAKELPARAM(at.x, at.y));
     ::KillTimer(nullptr, timer);
-    // The SOE window is not part of this program yet: without a handler the
-    // frame's menu update shows the command disabled.
-    EXPECT_EQ("32773 主菜单 disabled|0  disabled|32775 显示/关闭SOE事件表 disabled|", g_menuSeen);
+    // No SOE window yet: the command is enabled and unchecked.
+    EXPECT_EQ("32773 主菜单 disabled|0  disabled|32775 显示/关闭SOE事件表|", g_menuSeen);
 }

@@ -850,6 +850,19 @@ extern "C"
     int HXDAPI_CALL SOE_UpdateWrite(int h, const t_soeevent* rec)
     {
         return Run("SOE_UpdateWrite", {h, A(rec)}, [&] {
+            // The bytes as given, so a test sees exactly what was written back.
+            if (rec)
+            {
+                static const char kHex[] = "0123456789ABCDEF";
+                const uint8_t* p = reinterpret_cast<const uint8_t*>(rec);
+                std::string hex;
+                for (size_t i = 0; i < sizeof(t_soeevent); ++i)
+                {
+                    hex += kHex[p[i] >> 4];
+                    hex += kHex[p[i] & 15];
+                }
+                Note("SOE_UpdateWrite record " + hex);
+            }
             int delay = 0;
             int rc = Connected(h, [&](Client&) {
                 delay = g_db.ackDelayMs;

@@ -329,3 +329,39 @@ TEST(EngineLibrary, ClassExistsOnlyWhileLoaded)
 }
 
 } // namespace
+
+TEST_F(Engine, AnIndicatorsColourAndTextFollowItsDigitalValue)
+{
+    CBaseVal on = Float64(0, 0);
+    on.type = TT_DIGITAL;
+    on.value.i64 = 0;
+    on.value.i32 = 1;
+    CBaseVal off = on;
+    off.value.i32 = 0;
+    m_host->m_dbValues["PUMP"] = on;
+    ::MoveWindow(m_engine, 0, 0, 100, 60, FALSE);
+    Load("qnpic 1\ninterval 50\nbackground #000000\n"
+         "indicator 10 10 80 40 tag=PUMP on=#00FF00 off=#FF0000 ontext=\"运行中\" offtext=\"停止\"\n");
+    EXPECT_EQ("----", ItemText(0));
+    auto fill = [&] {
+        HDC mem = ::CreateCompatibleDC(nullptr);
+        HBITMAP bmp = ::CreateCompatibleBitmap(::GetDC(nullptr), 100, 60);
+        HGDIOBJ old = ::SelectObject(mem, bmp);
+        ::SendMessageA(m_engine, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
+        COLORREF c = ::GetPixel(mem, 12, 12);
+        ::SelectObject(mem, old);
+        ::DeleteObject(bmp);
+        ::DeleteDC(mem);
+        return c;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return ItemText(0) == "运行中"; })) << ItemText(0);
+    EXPECT_EQ(RGB(0, 255, 0), fill());
+    m_host->m_dbValues["PUMP"] = off;
+    ASSERT_TRUE(PumpUntil([&] { return ItemText(0) == "停止"; })) << ItemText(0);
+    EXPECT_EQ(RGB(255, 0, 0), fill());
+    // A failed read is neither state: the code, in the colour of "off".
+    m_host->m_dbValues["PUMP"] = on;
+    m_host->m_readRealResult = 31;
+    ASSERT_TRUE(PumpUntil([&] { return ItemText(0) == "#31"; })) << ItemText(0);
+    EXPECT_EQ(RGB(255, 0, 0), fill());
+}

@@ -143,4 +143,22 @@ TEST(Picture, TagNamesMustFitTheRecord)
     Parse("qnpic 1\nvalue 0 0 1 1 tag=" + longName.substr(1) + "\n");
 }
 
+TEST(Picture, IndicatorsHaveATagTwoColoursAndTwoTexts)
+{
+    CPicture pic = Parse("qnpic 1\nindicator 1 2 3 4 tag=P on=#00FF00 off=#102030 ontext=\"on\" offtext=off\n");
+    ASSERT_EQ(1u, pic.items.size());
+    const CPicItem& item = pic.items[0];
+    EXPECT_EQ(EPicItem::Indicator, item.kind);
+    EXPECT_EQ("P", item.tag);
+    EXPECT_EQ(0x00FF00u, item.onColor);
+    EXPECT_EQ(0x302010u, item.offColor);
+    EXPECT_EQ("on", item.onText);
+    EXPECT_EQ("off", item.offText);
+    EXPECT_TRUE(pic.HasValueFields());
+    std::string error;
+    const std::string noTag = "qnpic 1\nindicator 1 2 3 4 on=#00FF00\n";
+    EXPECT_FALSE(ParsePicture(noTag.data(), noTag.size(), pic, error));
+    EXPECT_EQ("line 2: tag= expected", error);
+}
+
 } // namespace

@@ -9,6 +9,7 @@ ON_MESSAGE(WM_QUERYDRAGICON, &CModpeekDlg::OnQueryDragIcon)
 ON_BN_CLICKED(IDOK, &CModpeekDlg::OnChoose)
 ON_BN_CLICKED(IDC_SAVE, &CModpeekDlg::OnSave)
 ON_WM_SIZE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX)
@@ -144,4 +145,12 @@ void CModpeekDlg::ShowReport()
     }
     if (m_edit.GetSafeHwnd())
         m_edit.SetWindowText(shown.c_str());
+}
+
+void CModpeekDlg::OnDestroy()
+{
+    // The control belongs to the dialog and goes with it: the wrapper lets go
+    // of the handle, or it would later destroy whatever window took it.
+    m_edit.Detach();
+    CDialog::OnDestroy();
 }

@@ -21,6 +21,11 @@ class CModpeekDlg : public CDialog
     {
         return m_report;
     }
+    // The rich edit the report is shown in; null once the dialog is gone.
+    HWND ReportWindow() const
+    {
+        return m_edit.GetSafeHwnd();
+    }
 
   protected:
     BOOL OnInitDialog() override;
@@ -31,6 +36,7 @@ class CModpeekDlg : public CDialog
     void OnChoose();
     void OnSave();
     void OnSize(UINT nType, int cx, int cy);
+    void OnDestroy();
 
   private:
     void ShowReport();

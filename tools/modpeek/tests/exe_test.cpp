@@ -239,12 +239,14 @@ TEST(ModpeekDlg, SaveReportsAFileThatCannotBeWrittenWithAWarning)
 CModpeekDlg* g_dlg = nullptr;
 std::string g_path;
 std::string g_shown;
+bool g_editAttached = false;
 
 void CALLBACK ChooseInDialog(HWND, UINT, UINT_PTR id, DWORD)
 {
     ::KillTimer(nullptr, id);
     g_dlg->ChoosePlugin(g_path.c_str());
     g_shown = WindowText(::GetDlgItem(g_dlg->GetSafeHwnd(), 1003));
+    g_editAttached = g_dlg->ReportWindow() == ::GetDlgItem(g_dlg->GetSafeHwnd(), 1003);
     g_dlg->EndDialog(IDCANCEL);
 }
 
@@ -262,6 +264,8 @@ TEST(ModpeekDlg, ChosenPluginsReportIsShownInTheRichEdit)
     ::SetTimer(nullptr, 0, 50, ChooseInDialog);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(WithLf(g_shown), expected);
+    EXPECT_TRUE(g_editAttached);
+    EXPECT_EQ(dlg.ReportWindow(), nullptr) << "the wrapper lets go of the control with the dialog";
 }
 
 } // namespace

@@ -30,6 +30,24 @@ class CFileDialog : public CObject
     char m_szFileName[MAX_PATH];
 };
 
+// The system's colour dialog. It starts at the initial colour; the custom
+// colours are kept for the process as the class library keeps them.
+class CColorDialog : public CObject
+{
+  public:
+    CColorDialog(COLORREF clrInit = 0, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
+
+    // IDOK with the chosen colour, IDCANCEL otherwise.
+    virtual INT_PTR DoModal();
+    COLORREF GetColor() const
+    {
+        return m_cc.rgbResult;
+    }
+    static COLORREF* PASCAL GetSavedCustomColors();
+
+    CHOOSECOLORA m_cc;
+};
+
 // A rich edit control of the system's rich edit library (class RICHEDIT_CLASSA),
 // which must be loaded before such a control is created; AfxInitRichEdit2 loads it.
 class CRichEditCtrl : public CWnd

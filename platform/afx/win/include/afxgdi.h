@@ -104,6 +104,23 @@ class CBitmap : public CGdiObject
     }
 };
 
+// A logical palette.
+class CPalette : public CGdiObject
+{
+    DECLARE_DYNAMIC(CPalette)
+  public:
+    BOOL CreatePalette(const LOGPALETTE* lpLogPalette);
+    UINT GetEntryCount();
+    static CPalette* PASCAL FromHandle(HPALETTE hPalette)
+    {
+        return static_cast<CPalette*>(CGdiObject::FromHandle(hPalette));
+    }
+    operator HPALETTE() const
+    {
+        return static_cast<HPALETTE>(GetSafeHandle());
+    }
+};
+
 class CWnd;
 
 // A device context pair: output goes to m_hDC, queries (mapping mode,
@@ -226,6 +243,13 @@ class CDC : public CObject
     }
     BOOL GetTextMetrics(LPTEXTMETRICA lpMetrics) const;
     int GetDeviceCaps(int nIndex) const;
+
+    // Palettes, edges and frames (palette.cpp)
+    CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);
+    UINT RealizePalette();
+    BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags);
+    BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState);
+    void DrawFocusRect(LPCRECT lpRect);
 };
 
 // The context of one WM_PAINT: BeginPaint in the constructor, EndPaint in

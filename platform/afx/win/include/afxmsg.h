@@ -6,6 +6,7 @@
 #pragma once
 
 #include "afx.h"
+#include "afxcomtarg.h"
 #include "afxtypes.h"
 
 class CCmdTarget;
@@ -187,7 +188,7 @@ class CCmdTarget : public CObject
 {
     DECLARE_DYNAMIC(CCmdTarget)
   public:
-    CCmdTarget() = default;
+    CCmdTarget() noexcept;
 
     // Looks for a command or update handler of nID with nCode in the map
     // chain and calls it; TRUE when one was found. With pHandlerInfo set it
@@ -200,6 +201,63 @@ class CCmdTarget : public CObject
   protected:
     // The first entry for a window message in the map chain, or null.
     static const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage);
+
+  public:
+    // COM: the object's reference count starts at 1 (its creator's).
+    // Interfaces come from the interface map chain; an aggregated object
+    // hands its unknown methods to the outer unknown.
+    DWORD InternalQueryInterface(const void* piid, LPVOID* ppvObj);
+    DWORD InternalAddRef();
+    DWORD InternalRelease();
+    DWORD ExternalQueryInterface(const void* piid, LPVOID* ppvObj);
+    DWORD ExternalAddRef();
+    DWORD ExternalRelease();
+    // The unknown that callers hold: the outer one when aggregated.
+    LPUNKNOWN GetControllingUnknown();
+    LPUNKNOWN GetInterface(const void* piid);
+    LPDISPATCH GetIDispatch(BOOL bAddRef);
+    void EnableAggregation();
+    void EnableAutomation();
+    // At the last release; deletes the object.
+    virtual void OnFinalRelease();
+
+    static const AFX_INTERFACEMAP* GetThisInterfaceMap();
+    virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+    static const AFX_DISPMAP* GetThisDispatchMap();
+    virtual const AFX_DISPMAP* GetDispatchMap() const;
+    // The dispatch interface's type information, for IDispatch::GetTypeInfo.
+    virtual HRESULT GetDispatchTypeInfo(LCID lcid, ITypeInfo** ppTypeInfo);
+
+    long m_dwRef = 1;
+    LPUNKNOWN m_pOuterUnknown = nullptr;
+    BOOL m_bAggregation = FALSE;
+    BOOL m_bAutomation = FALSE;
+
+    // The object's own unknown (the inner one of an aggregate).
+    class XInnerUnknown : public IUnknown
+    {
+      public:
+        STDMETHOD_(ULONG, AddRef)() override;
+        STDMETHOD_(ULONG, Release)() override;
+        STDMETHOD(QueryInterface)(REFIID iid, LPVOID* ppvObj) override;
+        CCmdTarget* m_pThis = nullptr;
+    } m_xInnerUnknown;
+    // IDispatch from the dispatch map chain.
+    class XDispatch : public IDispatch
+    {
+      public:
+        STDMETHOD_(ULONG, AddRef)() override;
+        STDMETHOD_(ULONG, Release)() override;
+        STDMETHOD(QueryInterface)(REFIID iid, LPVOID* ppvObj) override;
+        STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override;
+        STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+        STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+        STDMETHOD(Invoke)
+        (DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+         EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+        CCmdTarget* m_pThis = nullptr;
+    } m_xDispatch;
+    const AFX_DISPMAP_ENTRY* FindDispEntry(DISPID dispid) const;
 };
 
 // The state of one user-interface element of a command (a menu item) while

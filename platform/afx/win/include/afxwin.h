@@ -9,3 +9,5 @@
 #include "afxmsg.h"
 #include "afxwnd.h"
 #include "afxapp.h"
+#include "afxddx.h"
+#include "afxmsgext.h"

@@ -6,6 +6,7 @@
 
 class CMenu;
 class CFrameWnd;
+class CDataExchange;
 
 // Registers (once) a window class with the given settings and returns its
 // name, "Afx:..." built from them; the class's procedure is the default
@@ -44,6 +45,13 @@ class CWnd : public CCmdTarget
     static CWnd* PASCAL FromHandlePermanent(HWND hWnd); // null when no object owns the window
     BOOL Attach(HWND hWndNew);                          // maps, does not subclass
     HWND Detach();
+    // Attaches and routes the window through the class library's procedure
+    // (its own procedure does the default handling), then PreSubclassWindow.
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    HWND UnsubclassWindow();
+    // Called once the object owns its window, also for windows it creates.
+    virtual void PreSubclassWindow();
 
     // Creation. The object is attached before the first message to the
     // window; a foreign class keeps its own procedure for Default().
@@ -62,6 +70,18 @@ class CWnd : public CCmdTarget
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+    // Reflection: WM_COMMAND from a control, WM_NOTIFY and WM_DRAWITEM of a
+    // control go to the control's object before the parent's own map; the
+    // control consumes them with the _REFLECT entries of its map (or, for a
+    // button, DrawItem) and the parent then sees nothing.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+    // Dialog data exchange: DoDataExchange with the direction; FALSE when
+    // a routine failed (the failing control has the focus).
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* pDX);
     // Called after WM_NCDESTROY, the window detached; windows that own
     // themselves delete their object here.
     virtual void PostNcDestroy();
@@ -112,6 +132,23 @@ class CWnd : public CCmdTarget
     // caption shows the application's name.
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
+    // Scroll bars, mouse capture and focus (wndscroll.cpp).
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    int GetScrollPos(int nBar) const;
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    CWnd* SetCapture();
+    static CWnd* PASCAL GetCapture();
+    static CWnd* PASCAL GetFocus();
+    void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnMouseHover(UINT nFlags, CPoint point);
+    void OnMouseLeave();
+    void OnCaptureChanged(CWnd* pWnd);
+
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
 
@@ -133,6 +170,9 @@ class CWnd : public CCmdTarget
     void OnMouseMove(UINT nFlags, CPoint point);
 
     WNDPROC m_pfnSuper; // the procedure that does the default handling
+
+  private:
+    BOOL ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 };
 
 class CMenu : public CObject
@@ -182,6 +222,12 @@ class CButton : public CWnd
     void SetCheck(int nCheck);
     UINT GetState() const;
     void SetState(BOOL bHighlight);
+    UINT GetButtonStyle() const;
+    void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE);
+
+    // An owner-drawn button draws itself: its parent's WM_DRAWITEM comes here.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 // A frame: menu, accelerators and a pane child (id AFX_IDW_PANE_FIRST) that

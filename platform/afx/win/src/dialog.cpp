@@ -67,6 +67,7 @@ INT_PTR CDialog::DoModal()
 
 BOOL CDialog::OnInitDialog()
 {
+    UpdateData(FALSE);
     return TRUE;
 }
 
@@ -77,6 +78,9 @@ void CDialog::EndDialog(int nResult)
 
 void CDialog::OnOK()
 {
+    // A value that fails its exchange keeps the dialog open.
+    if (!UpdateData(TRUE))
+        return;
     EndDialog(IDOK);
 }
 

@@ -1,3 +1,4 @@
+#include "afxtextrec.h"
 #include "afxstate.h"
 
 IMPLEMENT_DYNAMIC(CResourceException, CException)
@@ -47,6 +48,9 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
         break;
     case OBJ_BITMAP:
         p = new CBitmap;
+        break;
+    case OBJ_PAL:
+        p = new CPalette;
         break;
     default:
         p = new CGdiObject;
@@ -513,6 +517,7 @@ BOOL CDC::TextOut(int x, int y, LPCSTR lpszString, int nCount)
 
 int CDC::DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
 {
+    AfxRecordDrawText(m_hDC, lpszString, nCount, lpRect, nFormat);
     return ::DrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat);
 }
 

@@ -34,14 +34,7 @@ LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
             HWND hWnd = reinterpret_cast<HWND>(wParam);
             CWnd* pWnd = st->pWndInit;
             st->pWndInit = nullptr;
-            pWnd->Attach(hWnd);
-            WNDPROC old = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
-            if (old != &AfxWndProc)
-            {
-                ::SetPropA(hWnd, kSuperProp, reinterpret_cast<HANDLE>(old));
-                pWnd->m_pfnSuper = old;
-                ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
-            }
+            pWnd->SubclassWindow(hWnd);
         }
     }
     catch (...)
@@ -207,6 +200,43 @@ HWND CWnd::Detach()
     return h;
 }
 
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!Attach(hWnd))
+        return FALSE;
+    WNDPROC old = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+    if (old != &AfxWndProc)
+    {
+        ::SetPropA(hWnd, kSuperProp, reinterpret_cast<HANDLE>(old));
+        m_pfnSuper = old;
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
+    }
+    PreSubclassWindow();
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    HWND hCtrl = pParent ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
+    return hCtrl ? SubclassWindow(hCtrl) : FALSE;
+}
+
+HWND CWnd::UnsubclassWindow()
+{
+    HWND hWnd = m_hWnd;
+    if (!hWnd)
+        return nullptr;
+    if (m_pfnSuper && reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == &AfxWndProc)
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    ::RemovePropA(hWnd, kSuperProp);
+    m_pfnSuper = nullptr;
+    return Detach();
+}
+
+void CWnd::PreSubclassWindow()
+{
+}
+
 BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                   UINT nID, void* pContext)
 {
@@ -280,6 +310,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    // A control's notification goes to the control's own object first.
+    if (ReflectToChild(message, wParam, lParam, pResult))
+        return TRUE;
     if (message == WM_COMMAND)
     {
         if (!OnCommand(wParam, lParam))

@@ -2,12 +2,18 @@
 // interfaces (one without parameters), an event and an enumeration. Its
 // window keeps a list of tag names as its configuration, sends the three
 // requests for a tag that AddTag names, and sends MOUSEMOVE to its parent.
-// A right click runs a menu, a message box and the open dialog, for the
-// tests of the modal driver and of the deferred deletion.
+// A right click runs a menu and a message box, for the tests of the modal
+// driver and of the deferred deletion; built with TESTPLUG_DIALOGS
+// (qn_testplug_dlg) it also runs the open dialog and the frame's tag dialog
+// from its own resources (kept out of qn_testplug, whose 10,000 loads would
+// load the common dialogs' libraries each time).
 #include "plugexports.h"
 #include "plugwin.h"
+#ifdef TESTPLUG_DIALOGS
+#include "dlgtagattr.h"
 
 #include <afxdlgs.h>
+#endif
 
 #include <string.h>
 
@@ -60,7 +66,11 @@ void (*const kEnums[])(EnumInfo*) = {FillLineStyle};
 
 const char* GetPlugObjectName()
 {
+#ifdef TESTPLUG_DIALOGS
+    return "qn_testplugdlg_4.0";
+#else
     return "qn_testplug_4.0";
+#endif
 }
 
 void FillPlugInfo(PlugInfo* info)
@@ -166,6 +176,7 @@ enum : UINT
 {
     ID_CLEAR = 1,
     ID_OPEN = 2,
+    ID_TAG = 3,
 };
 
 void CWinTestPlug::OnRButtonDown(UINT, CPoint point)
@@ -175,7 +186,10 @@ void CWinTestPlug::OnRButtonDown(UINT, CPoint point)
     if (!menu.CreatePopupMenu())
         return;
     menu.AppendMenu(MF_STRING, ID_CLEAR, "清除");
+#ifdef TESTPLUG_DIALOGS
     menu.AppendMenu(MF_STRING, ID_OPEN, "打开...");
+    menu.AppendMenu(MF_STRING, ID_TAG, "标签...");
+#endif
     ClientToScreen(&point);
     UINT id = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN, point.x, point.y, this);
     if (!guard.IsAlive())
@@ -188,6 +202,7 @@ void CWinTestPlug::OnRButtonDown(UINT, CPoint point)
         m_tags.Empty();
         Invalidate();
     }
+#ifdef TESTPLUG_DIALOGS
     else if (id == ID_OPEN)
     {
         CFileDialog dlg(TRUE, ".tag", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "标签文件|*.tag|所有文件|*.*||",
@@ -201,6 +216,19 @@ void CWinTestPlug::OnRButtonDown(UINT, CPoint point)
         m_tags += ';';
         Invalidate();
     }
+    else if (id == ID_TAG)
+    {
+        // The frame's tag dialog from this library's own resources.
+        CDlgTagAttr dlg(this);
+        dlg.m_hEngineWnd = m_hEngineWnd;
+        INT_PTR answer = dlg.DoModal();
+        if (!guard.IsAlive() || answer != IDOK)
+            return;
+        m_tags += dlg.m_record.name;
+        m_tags += ';';
+        Invalidate();
+    }
+#endif
 }
 
 // Resolves the tag, reads its value and a minute of its history, as a chart
@@ -234,8 +262,6 @@ int CWinTestPlug::AddTag(const char* name)
 
 int CWinTestPlug::OnCallInterface(PlugCall* call)
 {
-    if (!call)
-        return PLUG_NOINTERFACE;
     int result = 0;
     switch (call->id)
     {
@@ -282,7 +308,7 @@ void CheckTagList(const CString& tags)
 
 int CWinTestPlug::OnLoadConfig(PlugBuffer* buffer)
 {
-    if (!buffer || buffer->length < 0 || buffer->length > buffer->capacity || (buffer->length && !buffer->data))
+    if (buffer->length < 0 || buffer->length > buffer->capacity || (buffer->length && !buffer->data))
         return 1;
     CString tags(buffer->data, buffer->length);
     try
@@ -301,14 +327,13 @@ int CWinTestPlug::OnLoadConfig(PlugBuffer* buffer)
 
 int CWinTestPlug::OnGetConfigSize(int* size)
 {
-    if (size)
-        *size = m_tags.GetLength();
+    *size = m_tags.GetLength();
     return 0;
 }
 
 int CWinTestPlug::OnSaveConfig(PlugBuffer* buffer)
 {
-    if (!buffer || buffer->capacity < m_tags.GetLength() || (m_tags.GetLength() && !buffer->data))
+    if (buffer->capacity < m_tags.GetLength() || (m_tags.GetLength() && !buffer->data))
         return 1;
     memcpy(buffer->data, m_tags.GetString(), m_tags.GetLength());
     buffer->length = m_tags.GetLength();

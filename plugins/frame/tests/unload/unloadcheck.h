@@ -19,6 +19,26 @@ inline int FreeTlsSlots()
     return static_cast<int>(taken.size());
 }
 
+// The libraries that a loaded module imports, each loaded once more so that
+// they stay in the process while it is freed and loaded again: the cycles
+// then measure the DLL itself, not the system's libraries coming and going
+// with it (comdlg32 brings a dozen and makes every load slow).
+inline std::vector<HMODULE> HoldImports(HMODULE module)
+{
+    std::vector<HMODULE> held;
+    const BYTE* base = reinterpret_cast<const BYTE*>(module);
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!dir.VirtualAddress)
+        return held;
+    for (const IMAGE_IMPORT_DESCRIPTOR* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
+         d->Name; ++d)
+        if (HMODULE h = ::LoadLibraryA(reinterpret_cast<const char*>(base + d->Name)))
+            held.push_back(h);
+    return held;
+}
+
 struct UnloadCycles
 {
     std::string failure; // empty when every cycle loaded, was used and unloaded
@@ -26,7 +46,7 @@ struct UnloadCycles
 };
 
 // Loads the library by full path, calls use(module) while it is loaded and
-// frees it, `cycles` times. use returns an empty text or what went wrong.
+// frees it, `cycles` times, with its imports held (HoldImports). use returns an empty text or what went wrong.
 // The library must not be loaded when this starts.
 template <class Use> UnloadCycles RunUnloadCycles(const std::string& path, int cycles, Use use)
 {
@@ -36,6 +56,12 @@ template <class Use> UnloadCycles RunUnloadCycles(const std::string& path, int c
     {
         out.failure = name + " is already loaded";
         return out;
+    }
+    std::vector<HMODULE> held;
+    if (HMODULE first = ::LoadLibraryA(path.c_str()))
+    {
+        held = HoldImports(first);
+        ::FreeLibrary(first);
     }
     const int before = FreeTlsSlots();
     for (int i = 0; i < cycles && out.failure.empty(); ++i)
@@ -54,5 +80,7 @@ template <class Use> UnloadCycles RunUnloadCycles(const std::string& path, int c
             out.failure = "cycle " + std::to_string(i) + ": still loaded after FreeLibrary";
     }
     out.slotsKept = before - FreeTlsSlots();
+    for (HMODULE h : held)
+        ::FreeLibrary(h);
     return out;
 }

@@ -46,3 +46,5 @@ void OnSoeRecords(t_soeevent* records, int count, void* user);
 // Orders records newest first: time descending (signed), then autokey
 // descending (unsigned); equal keys keep no defined order.
 void SortSoeEvents(t_soeevent* first, t_soeevent* last);
+// The order of SortSoeEvents: true when a is newer than b and so comes first.
+bool SoeEventNewer(const t_soeevent& a, const t_soeevent& b);

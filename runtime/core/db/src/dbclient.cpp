@@ -118,7 +118,7 @@ int CHxdApi::BindLibrary(const char* name)
     if (m_module || !name)
         return 1;
     snprintf(m_libraryName, sizeof m_libraryName, "%s", name);
-    // Only beside our own module or on the system's safe path: never a copy
+    // Beside our own module, in the system folder or on PATH: never a copy
     // planted in the current folder.
     HMODULE module = QnLoadLibrary(m_libraryName);
     if (!module)

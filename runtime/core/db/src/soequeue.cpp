@@ -5,23 +5,17 @@
 
 #include <algorithm>
 
-namespace
-{
-
-// True when a is newer than b and so comes first.
-bool Newer(const t_soeevent& a, const t_soeevent& b)
+bool SoeEventNewer(const t_soeevent& a, const t_soeevent& b)
 {
     if (a.time != b.time)
         return a.time > b.time;
     return a.autokey > b.autokey;
 }
 
-} // namespace
-
 void SortSoeEvents(t_soeevent* first, t_soeevent* last)
 {
     if (first && last && first < last)
-        std::sort(first, last, Newer);
+        std::sort(first, last, SoeEventNewer);
 }
 
 CSoeQueue::~CSoeQueue()
@@ -55,7 +49,7 @@ void CSoeQueue::MergeTail(int sorted)
     t_soeevent* tail = static_cast<t_soeevent*>(malloc(static_cast<size_t>(k) * sizeof(t_soeevent)));
     if (!tail)
     {
-        std::inplace_merge(m_items, m_items + sorted, m_items + m_count, Newer);
+        std::inplace_merge(m_items, m_items + sorted, m_items + m_count, SoeEventNewer);
         return;
     }
     memcpy(tail, m_items + sorted, static_cast<size_t>(k) * sizeof(t_soeevent));
@@ -63,7 +57,7 @@ void CSoeQueue::MergeTail(int sorted)
     int write = m_count;
     for (int j = k - 1; j >= 0; --j)
     {
-        int at = static_cast<int>(std::upper_bound(m_items, m_items + end, tail[j], Newer) - m_items);
+        int at = static_cast<int>(std::upper_bound(m_items, m_items + end, tail[j], SoeEventNewer) - m_items);
         int run = end - at;
         write -= run;
         memmove(m_items + write, m_items + at, static_cast<size_t>(run) * sizeof(t_soeevent));

@@ -3,7 +3,18 @@
 namespace ZEL
 {
 
-CMemDC::CMemDC(CDC* pDC, const RECT* pRect) : CDC(), m_oldBitmap(nullptr), m_pDC(pDC), m_bMemDC(!pDC->IsPrinting())
+namespace
+{
+// A metafile records drawing, it has no pixels to copy back onto.
+bool IsMetafile(CDC* pDC)
+{
+    DWORD type = ::GetObjectType(pDC->m_hDC);
+    return type == OBJ_METADC || type == OBJ_ENHMETADC;
+}
+} // namespace
+
+CMemDC::CMemDC(CDC* pDC, const RECT* pRect)
+    : CDC(), m_oldBitmap(nullptr), m_pDC(pDC), m_bMemDC(!pDC->IsPrinting() && !IsMetafile(pDC))
 {
     if (pRect)
         m_rect = *pRect;

@@ -215,6 +215,35 @@ TEST(MemDC, PrinterContextIsDrawnDirectlyAndStaysUsable)
     t.Save("memdc_printing");
 }
 
+TEST(MemDC, MetafileContextIsDrawnIntoDirectly)
+{
+    CTarget t;
+    HDC screen = ::GetDC(nullptr);
+    RECT frame = {0, 0, ::MulDiv(W, ::GetDeviceCaps(screen, HORZSIZE) * 100, ::GetDeviceCaps(screen, HORZRES)),
+                  ::MulDiv(H, ::GetDeviceCaps(screen, VERTSIZE) * 100, ::GetDeviceCaps(screen, VERTRES))};
+    CDC meta;
+    meta.Attach(::CreateEnhMetaFileA(screen, nullptr, &frame, nullptr));
+    ::ReleaseDC(nullptr, screen);
+    meta.SetBkColor(RGB(0x10, 0x20, 0x30));
+    CRect area(10, 10, 50, 50);
+    {
+        CProbeMemDC dc(&meta, &area);
+        EXPECT_FALSE(dc.OffScreen());
+        EXPECT_EQ(nullptr, dc.Bitmap());
+        EXPECT_EQ(meta.m_hDC, dc.m_hDC);
+        dc.FillSolidRect(20, 20, 5, 5, RGB(255, 0, 0));
+    }
+    // Played back, the recording holds the background and the drawing.
+    HENHMETAFILE emf = ::CloseEnhMetaFile(meta.Detach());
+    ASSERT_NE(nullptr, emf);
+    RECT all = {0, 0, W, H};
+    ::PlayEnhMetaFile(t.m_dc, emf, &all);
+    ::DeleteEnhMetaFile(emf);
+    EXPECT_EQ(kBack, t.At(12, 12));
+    EXPECT_EQ(kRed, t.At(22, 22));
+    EXPECT_EQ(kWhite, t.At(70, 70));
+}
+
 TEST(MemDC, AreaTooLargeForABitmapIsDrawnDirectly)
 {
     CTarget t;

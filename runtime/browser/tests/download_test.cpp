@@ -1,0 +1,431 @@
+// The control on a page of the loopback server: the project and pictures
+// downloaded and handed to the engine, the site lock, failures, pop-ups and
+// teardown.
+#include "pagefixture.h"
+#include "runctrl.h"
+
+using namespace oletest;
+
+namespace
+{
+
+typedef std::vector<std::pair<std::wstring, std::wstring>> Params;
+
+class Page : public PageTest
+{
+  protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        m_site.SetPageUrl(Wide(m_server.Url("/index.html").c_str()).c_str());
+        WriteFile("plant/p.qnp", ProjectBytes());
+        WriteFile("plant/view/主画面", Picture("主画面"));
+        WriteFile("plant/view/second", Picture("second"));
+        WriteFile("plant/view/pop", Picture("pop", 200, 100));
+        WriteFile("plant/view/empty", "qnpic 1\n");
+    }
+    Params Standard(const wchar_t* picture = L"\u4E3B\u753B\u9762")
+    {
+        return {{L"sprjfile", L"plant/p.qnp"}, {L"spicname", picture}};
+    }
+    // A pop-up request from the main engine window.
+    void RequestPopup(uint32_t type, const char* name, int x = 0, int y = 0, int cx = 0, int cy = 0)
+    {
+        CRunCtrlArgs<7> args;
+        args->SetPtr(0, "");
+        args->SetPtr(1, name);
+        args->SetPtr(2, "title");
+        args->SetInt(3, x);
+        args->SetInt(4, y);
+        args->SetInt(5, cx);
+        args->SetInt(6, cy);
+        t_runctrlreq req = {};
+        req.type = type;
+        req.params = args.Get();
+        EXPECT_EQ(1, EngineSend(Engine(), req));
+        EXPECT_EQ(0, req.result);
+    }
+    void OpenMain(const char* name)
+    {
+        CRunCtrlArgs<2> args;
+        args->SetPtr(0, "p=1");
+        args->SetPtr(1, name);
+        t_runctrlreq req = {};
+        req.type = REQ_OPENPICTURE;
+        req.params = args.Get();
+        EXPECT_EQ(1, EngineSend(Engine(), req));
+    }
+    // Visible top-level engine windows of this process.
+    static BOOL CALLBACK CountTop(HWND h, LPARAM l)
+    {
+        char cls[32];
+        ::GetClassNameA(h, cls, sizeof cls);
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(h, &pid);
+        if (pid == ::GetCurrentProcessId() && strcmp(cls, "QNRUNCTRLV5") == 0 && ::IsWindowVisible(h))
+            ++*reinterpret_cast<int*>(l);
+        return TRUE;
+    }
+    static int CountTopLevelPopups()
+    {
+        int n = 0;
+        ::EnumWindows(&CountTop, reinterpret_cast<LPARAM>(&n));
+        return n;
+    }
+    static int CountChildren(HWND parent)
+    {
+        int n = 0;
+        for (HWND h = ::GetWindow(parent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (::GetDlgCtrlID(h) == 0)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(Page, TheProjectThenTheStartPictureReachTheEngineWithLiveValues)
+{
+    m_server.Hold("/plant/p.qnp");
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 1; }, 10000));
+    EXPECT_EQ(nullptr, ::GetModuleHandleA("hxdapi.dll")) << "the client library comes after the project";
+    m_server.Release("/plant/p.qnp");
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    EXPECT_NE(nullptr, ::GetModuleHandleA("hxdapi.dll"));
+
+    std::vector<std::string> lines = JournalLines(" recv ");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_NE(std::string::npos, lines[0].find("recv 1047"));
+    EXPECT_NE(std::string::npos, lines[1].find("recv 1025"));
+    EXPECT_NE(std::string::npos, lines[2].find("recv 1046"));
+    EXPECT_NE(std::string::npos, lines[3].find("recv 1074"));
+    std::string picture = Picture("主画面");
+    EXPECT_NE(std::string::npos, lines[3].find("count=" + std::to_string(picture.size())));
+    EXPECT_NE(std::string::npos, lines[3].find("picture=ok"));
+
+    const std::vector<std::string> log = m_server.Log();
+    ASSERT_EQ(2u, log.size());
+    EXPECT_EQ("/plant/p.qnp", log[0]);
+    EXPECT_EQ("/plant/view/%E4%B8%BB%E7%94%BB%E9%9D%A2", log[1]);
+
+    // Values read through the control's dispatcher: the database and a local tag.
+    ASSERT_TRUE(PumpUntil([&] { return ItemText(Engine(), 1) == "1.25 Q0"; }, 10000)) << ItemText(Engine(), 1);
+    EXPECT_EQ("42.0 Q0", ItemText(Engine(), 2));
+}
+
+TEST_F(Page, SiteLockTable)
+{
+    struct Case
+    {
+        const char* page; // null: no page moniker
+        std::string project;
+        bool loads;
+    };
+    std::string here = m_server.Url("/plant/p.qnp");
+    std::string otherHost = "http://localhost:" + std::to_string(m_server.Port()) + "/plant/p.qnp";
+    std::string otherPort = "http://127.0.0.1:" + std::to_string(m_server.Port() + 1) + "/plant/p.qnp";
+    const Case cases[] = {
+        {"/index.html", "plant/p.qnp", true},
+        {"/sub/page.html", "../plant/p.qnp", true},
+        {"/index.html", here, true},
+        {"/index.html", otherHost, false},
+        {"/index.html", otherPort, false},
+        {"/index.html", "file:///C:/plant/p.qnp", false},
+        {nullptr, here, true},
+    };
+    for (const Case& c : cases)
+    {
+        m_site.SetPageUrl(c.page ? Wide(m_server.Url(c.page).c_str()).c_str() : nullptr);
+        size_t before = m_server.Log().size();
+        ASSERT_NE(nullptr, Open({{L"sprjfile", Wide(c.project.c_str())}, {L"spicname", L"second"}}));
+        if (c.loads)
+        {
+            EXPECT_TRUE(WaitForRequests(before + 2)) << c.project;
+            EXPECT_EQ("/plant/p.qnp", m_server.Log()[before]) << c.project;
+        }
+        // A control made after it on the same page does load: had the first
+        // asked for anything, its request would have come before.
+        Close();
+        m_site.SetPageUrl(Wide(m_server.Url("/index.html").c_str()).c_str());
+        ASSERT_NE(nullptr, Open({{L"sprjfile", L"plant/p.qnp"}, {L"spicname", L"second"}}));
+        ASSERT_TRUE(WaitForRequests(before + (c.loads ? 3 : 1))) << c.project;
+        EXPECT_EQ("/plant/p.qnp", m_server.Log()[before + (c.loads ? 2 : 0)]) << c.project;
+        ASSERT_TRUE(WaitForRequests(before + (c.loads ? 4 : 2))) << c.project;
+        Close();
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Nothing more happens for a while: the journal gains no line with `what`.
+bool StaysWithout(PageTest* t, const std::string& what, DWORD ms = 1000)
+{
+    return !PumpUntil([&] { return !t->JournalLinesOf(what).empty(); }, ms);
+}
+
+TEST_F(Page, FailureTable)
+{
+    struct Case
+    {
+        const char* name;
+        std::string project; // bytes at plant/p.qnp; empty: no file (404)
+        bool loads;
+    };
+    std::string good = ProjectBytes();
+    const Case cases[] = {
+        {"404", "", false},
+        {"bad magic", "XXXX" + good.substr(4), false},
+        {"truncated", good.substr(0, good.size() / 2), false},
+        {"truncated in the header", good.substr(0, 3), false},
+    };
+    for (const Case& c : cases)
+    {
+        std::wstring path = m_root + L"\\plant\\p.qnp";
+        ::DeleteFileW(path.c_str());
+        if (!c.project.empty())
+            WriteFile("plant/p.qnp", c.project);
+        size_t before = JournalLines("recv 1046").size();
+        ASSERT_NE(nullptr, Open(Standard(L"second"))) << c.name;
+        ASSERT_TRUE(WaitForRequests(1)) << c.name;
+        EXPECT_TRUE(StaysWithout(this, "recv 1074")) << c.name;
+        EXPECT_EQ(before, JournalLines("recv 1046").size()) << c.name;
+        EXPECT_EQ(nullptr, ::GetModuleHandleA("hxdapi.dll")) << c.name;
+        // The control lives on: a put of the picture only stores it.
+        VARIANT v;
+        v.vt = VT_BSTR;
+        v.bstrVal = ::SysAllocString(L"second");
+        EXPECT_EQ(S_OK, PutProperty(m_ctrl, 2, v));
+        ::VariantClear(&v);
+        Close();
+        m_server.ClearLog();
+    }
+}
+
+TEST_F(Page, WithoutConnectionThePictureComesAndReadsAnswerNotConnected)
+{
+    std::string cfg = ocxtest::FreshTempFile("qniectrl_hxdapi_down.cfg");
+    FILE* f = fopen(cfg.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fputs("server down 127.0.0.1\nserver delay 0\nserver retry 50\n", f);
+    fclose(f);
+    ::SetEnvironmentVariableA("HXDAPI_CONFIG", cfg.c_str());
+    ASSERT_NE(nullptr, Open(Standard(L"second")));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    ASSERT_TRUE(WaitForJournal("send 2899"));
+    EXPECT_NE(std::string::npos, JournalLines("send 2899")[0].find("result=31"));
+    EXPECT_EQ("#31", ItemText(Engine(), 1));
+}
+
+TEST_F(Page, APictureCutShortShowsNothingAndMayBeAskedForAgain)
+{
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    const std::string cut = Picture("a picture cut short");
+    WriteFile("plant/view/cut", cut);
+    m_server.CutShort("/plant/view/cut");
+    OpenMain("cut");
+    ASSERT_TRUE(WaitForRequests(3));
+    EXPECT_TRUE(StaysWithout(this, "count=" + std::to_string(cut.size() / 2)));
+    EXPECT_EQ(1u, JournalLines("recv 1074").size());
+    // The failed name is no longer current: the same request goes out again.
+    m_server.NoCut("/plant/view/cut");
+    OpenMain("cut");
+    ASSERT_TRUE(WaitForJournal("recv 1074", 2));
+    EXPECT_NE(std::string::npos, JournalLines("recv 1074")[1].find("count=" + std::to_string(cut.size())));
+    EXPECT_EQ(4u, m_server.Log().size());
+}
+
+TEST_F(Page, AMissingPictureShowsNothingAndMayBeAskedForAgain)
+{
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    OpenMain("later");
+    ASSERT_TRUE(WaitForRequests(3));
+    EXPECT_TRUE(StaysWithout(this, "count=9 "));
+    EXPECT_EQ(1u, JournalLines("recv 1074").size()) << "the error page is no picture";
+    const std::string later = Picture("a later picture");
+    WriteFile("plant/view/later", later);
+    OpenMain("later");
+    ASSERT_TRUE(WaitForJournal("recv 1074", 2));
+    EXPECT_NE(std::string::npos, JournalLines("recv 1074")[1].find("count=" + std::to_string(later.size())));
+}
+
+TEST_F(Page, TheNewerMainPictureWinsOverAHeldOne)
+{
+    WriteFile("plant/view/third", Picture("third"));
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    m_server.Hold("/plant/view/second");
+    OpenMain("second");
+    ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 1; }, 10000));
+    OpenMain("third");
+    ASSERT_TRUE(WaitForJournal("recv 1074", 2));
+    std::string third = "count=" + std::to_string(Picture("third").size());
+    EXPECT_NE(std::string::npos, JournalLines("recv 1074")[1].find(third));
+    EXPECT_NE(std::string::npos, JournalLines("recv 1074")[1].find("param=\"p=1\""));
+    m_server.Release("/plant/view/second");
+    ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 0; }, 10000));
+    // A pop-up asked for after it arrives after it: by then the older main
+    // picture has been dropped.
+    RequestPopup(REQ_OPENTRACKEDPOPUP, "pop");
+    ASSERT_TRUE(WaitForJournal("recv 1074", 3));
+    EXPECT_EQ(3u, JournalLines("recv 1074").size());
+    EXPECT_EQ(std::string::npos,
+              JournalLines("recv 1074")[2].find("count=" + std::to_string(Picture("second").size())));
+}
+
+TEST_F(Page, PopupTable)
+{
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    HWND ctrl = ControlWindow();
+
+    // 1233 twice for one name: one child pop-up.
+    RequestPopup(REQ_OPENTRACKEDPOPUP, "pop", 5, 6);
+    ASSERT_TRUE(WaitForJournal("recv 1074", 2));
+    RequestPopup(REQ_OPENTRACKEDPOPUP, "pop", 5, 6);
+    // A later request of another name comes through; the repeated one never went out.
+    RequestPopup(REQ_OPENTRACKEDPOPUP, "second", 300, 6);
+    ASSERT_TRUE(WaitForJournal("recv 1074", 3));
+    std::vector<std::string> log = m_server.Log();
+    ASSERT_EQ(4u, log.size());
+    EXPECT_EQ("/plant/view/pop", log[2]);
+    EXPECT_EQ("/plant/view/second", log[3]);
+    RequestPopup(REQ_CLOSETRACKEDPOPUP, "second");
+    ASSERT_TRUE(PumpUntil([&] { return CountChildren(ctrl) == 1; }, 5000));
+    HWND child = nullptr;
+    for (HWND h = ::GetWindow(ctrl, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (::GetDlgCtrlID(h) == 0)
+            child = h;
+    ASSERT_NE(nullptr, child);
+    RECT r;
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, ctrl, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(5, r.left);
+    EXPECT_EQ(6, r.top);
+    EXPECT_EQ(200 + ::GetSystemMetrics(SM_CXBORDER), r.right - r.left);
+    EXPECT_EQ(100 + ::GetSystemMetrics(SM_CYBORDER), r.bottom - r.top);
+    // Each pop-up got REQ_BROWSERHOST before its picture, and no REQ_SETHOST.
+    EXPECT_EQ(3u, JournalLines("recv 1047").size());
+    EXPECT_EQ(1u, JournalLines("recv 1025").size());
+
+    // 1234: closed; 1234 for a name that is not open changes nothing.
+    RequestPopup(REQ_CLOSETRACKEDPOPUP, "nothing");
+    RequestPopup(REQ_CLOSETRACKEDPOPUP, "pop");
+    ASSERT_TRUE(PumpUntil([&] { return CountChildren(ctrl) == 0; }, 5000));
+
+    // 1230 twice: two top-level pop-ups; the empty picture (0 x 0) gives
+    // 400 x 300 centred on the control, in screen coordinates.
+    RequestPopup(REQ_OPENPOPUP, "empty");
+    RequestPopup(REQ_OPENPOPUP, "pop", 30, 40);
+    ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 2; }, 10000));
+    POINT origin = {0, 0};
+    ::ClientToScreen(ctrl, &origin);
+    bool sawEmpty = false, sawPop = false;
+    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    {
+        char cls[32];
+        ::GetClassNameA(h, cls, sizeof cls);
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(h, &pid);
+        if (pid != ::GetCurrentProcessId() || strcmp(cls, "QNRUNCTRLV5") != 0)
+            continue;
+        ::GetWindowRect(h, &r);
+        EXPECT_EQ(m_site.m_hWnd, ::GetParent(h) ? ::GetParent(h) : ::GetWindow(h, GW_OWNER));
+        if (r.right - r.left == 400)
+        {
+            sawEmpty = true;
+            EXPECT_EQ(300, r.bottom - r.top);
+            EXPECT_EQ(origin.x + 200, r.left);
+            EXPECT_EQ(origin.y + 150, r.top);
+        }
+        else
+        {
+            sawPop = true;
+            EXPECT_EQ(200 + 2 * ::GetSystemMetrics(SM_CXFRAME) + ::GetSystemMetrics(SM_CXBORDER) +
+                          ::GetSystemMetrics(SM_CXVSCROLL),
+                      r.right - r.left);
+            EXPECT_EQ(100 + 2 * ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYBORDER) +
+                          ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYHSCROLL),
+                      r.bottom - r.top);
+            EXPECT_EQ(origin.x + 30, r.left);
+            EXPECT_EQ(origin.y + 40, r.top);
+        }
+    }
+    EXPECT_TRUE(sawEmpty);
+    EXPECT_TRUE(sawPop);
+
+    // 1232 closes the control's parent: the page's window.
+    t_runctrlreq req = {};
+    req.type = REQ_CLOSEHOST;
+    req.result = 55;
+    EXPECT_EQ(1, EngineSend(Engine(), req));
+    EXPECT_EQ(55, req.result);
+    HWND frame = m_site.m_hWnd;
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(frame); }, 5000));
+    m_site.m_hWnd = nullptr;
+    EXPECT_EQ(0, CountTopLevelPopups()) << "the top-level pop-ups went with the control's window";
+}
+
+TEST_F(Page, NinePopupsWhileTheServerHoldsTheNinthIsDropped)
+{
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    m_server.Hold("/plant/view/pop");
+    for (int i = 0; i < 9; ++i)
+        RequestPopup(REQ_OPENPOPUP, "pop", 10 + i, 10);
+    ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 8; }, 10000));
+    EXPECT_EQ(2u + 8u, m_server.Log().size());
+    m_server.Release("/plant/view/pop");
+    ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 8; }, 10000));
+    RequestPopup(REQ_OPENPOPUP, "pop", 50, 50);
+    ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 9; }, 10000));
+}
+
+TEST_F(Page, CloseWithPopupsAndADownloadInFlightThenTheModuleMayUnload)
+{
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    RequestPopup(REQ_OPENTRACKEDPOPUP, "pop");
+    RequestPopup(REQ_OPENPOPUP, "pop");
+    ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 1 && CountChildren(ControlWindow()) == 1; }, 10000));
+    m_server.Hold("/plant/view/second");
+    OpenMain("second");
+    ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 1; }, 10000));
+
+    HMODULE ocx = ::GetModuleHandleA("qniectrl.ocx");
+    ASSERT_NE(nullptr, ocx);
+    typedef HRESULT(STDAPICALLTYPE * PFN_CanUnload)();
+    auto canUnload = reinterpret_cast<PFN_CanUnload>(reinterpret_cast<void*>(::GetProcAddress(ocx, "DllCanUnloadNow")));
+    ASSERT_NE(nullptr, canUnload);
+    EXPECT_EQ(S_FALSE, canUnload());
+    Close();
+    EXPECT_EQ(0, CountTopLevelPopups());
+    EXPECT_EQ(S_OK, canUnload());
+    m_server.Release("/plant/view/second");
+    ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 0; }, 10000));
+    PumpPending();
+}
+
+TEST_F(Page, AReactivatedControlShowsThePictureAgain)
+{
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    IOleInPlaceObject* ip = nullptr;
+    ASSERT_EQ(S_OK, m_ctrl->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&ip)));
+    EXPECT_EQ(S_OK, ip->InPlaceDeactivate());
+    ip->Release();
+    EXPECT_EQ(nullptr, ControlWindow());
+    ASSERT_EQ(S_OK,
+              m_site.m_pObject->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &m_site, 0, m_site.m_hWnd, &m_site.m_rcPos));
+    ASSERT_NE(nullptr, Engine());
+    ASSERT_TRUE(WaitForJournal("recv 1074", 2));
+    EXPECT_EQ(2u, JournalLines("recv 1046").size());
+    EXPECT_NE(std::string::npos,
+              JournalLines("recv 1074")[1].find("count=" + std::to_string(Picture("主画面").size())));
+    ASSERT_TRUE(PumpUntil([&] { return ItemText(Engine(), 1) == "1.25 Q0"; }, 10000));
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#include "winpicpop.h"
+
+#include "growptrarray.h"
+#include "safeload.h"
+
+BEGIN_MESSAGE_MAP(CWinPicPop, CWnd)
+ON_WM_NCDESTROY()
+END_MESSAGE_MAP()
+
+CWinPicPop::CWinPicPop() : m_hEngine(QnLoadLibrary("qnrunctrl.dll"))
+{
+}
+
+CWinPicPop::~CWinPicPop()
+{
+    // The window's procedure lies in the library: it goes first.
+    if (m_hWnd)
+        DestroyWindow();
+    if (m_hEngine)
+        ::FreeLibrary(m_hEngine);
+}
+
+void CWinPicPop::OnNcDestroy()
+{
+    if (m_pChildList)
+    {
+        for (int32_t i = 0; i < m_pChildList->GetCount(); ++i)
+            if (m_pChildList->GetAt(i) == this)
+            {
+                m_pChildList->RemoveAt(i);
+                break;
+            }
+    }
+    if (m_pTopMap)
+        m_pTopMap->RemoveKey(m_hWnd);
+    CWnd::OnNcDestroy();
+}
+
+void CWinPicPop::PostNcDestroy()
+{
+    delete this;
+}
