@@ -3,6 +3,8 @@
 #include "resource.h"
 #include "tagpick.h"
 
+#include <afxddx.h>
+
 #include <ctype.h>
 #include <string.h>
 
@@ -82,14 +84,8 @@ BOOL CDlgTagAttr::OnInitDialog()
 
 void CDlgTagAttr::OnSelectTag()
 {
-    if (!PlugSelectTag(&m_tag, m_hEngineWnd))
-        return;
-    BarCopyField(m_record.name, m_tag.name);
-    BarCopyField(m_record.description, m_tag.description);
-    BarCopyField(m_record.unit, m_tag.unit);
-    PlugCopyText(m_record.typeName, GetTagTypeName(m_tag.type));
-    m_strName = m_record.name;
-    m_editName.SetWindowText(m_strName);
+    if (PickTag(m_hEngineWnd, &m_tag, &m_record, m_editName.m_hWnd))
+        m_strName = m_record.name;
 }
 
 LRESULT CDlgTagAttr::OnColorChosen(WPARAM wParam, LPARAM lParam)
@@ -173,8 +169,7 @@ BEGIN_MESSAGE_MAP(CBarTagAttr, CDialog)
 ON_BN_CLICKED(IDC_ATTR_ADD, &CBarTagAttr::OnAdd)
 ON_BN_CLICKED(IDC_ATTR_EDIT, &CBarTagAttr::OnEdit)
 ON_BN_CLICKED(IDC_ATTR_DELETE, &CBarTagAttr::OnDelete)
-ON_NOTIFY(NM_DBLCLK, IDC_ATTR_LIST, &CBarTagAttr::OnListDblClk)
-ON_NOTIFY(NM_CUSTOMDRAW, IDC_ATTR_LIST, &CBarTagAttr::OnListCustomDraw)
+ON_MESSAGE(WM_NOTIFY, &CBarTagAttr::OnNotifyMsg)
 ON_MESSAGE(CPN_SELENDOK, &CBarTagAttr::OnColorChosen)
 ON_MESSAGE(CPN_SELCHANGE, &CBarTagAttr::OnColorIgnored)
 ON_MESSAGE(CPN_DROPDOWN, &CBarTagAttr::OnColorIgnored)
@@ -312,30 +307,37 @@ void CBarTagAttr::OnDelete()
     m_bModified = 1;
 }
 
-void CBarTagAttr::OnListDblClk(NMHDR*, LRESULT* pResult)
+LRESULT CBarTagAttr::OnNotifyMsg(WPARAM, LPARAM lParam)
 {
-    OnEdit();
-    *pResult = 0;
+    const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (hdr && hdr->idFrom == IDC_ATTR_LIST)
+    {
+        if (hdr->code == NM_DBLCLK)
+        {
+            OnEdit();
+            return 0;
+        }
+        if (hdr->code == NM_CUSTOMDRAW)
+            return OnListCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+    }
+    return Default();
 }
 
-void CBarTagAttr::OnListCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
+LRESULT CBarTagAttr::OnListCustomDraw(NMLVCUSTOMDRAW* cd)
 {
-    NMLVCUSTOMDRAW* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
     switch (cd->nmcd.dwDrawStage)
     {
     case CDDS_PREPAINT:
-        *pResult = CDRF_NOTIFYITEMDRAW;
-        return;
+        return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT:
-        *pResult = CDRF_NOTIFYSUBITEMDRAW;
-        return;
+        return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        // The "■" of the colour column in the row's colour, all else black.
         cd->clrTextBk = RGB(255, 255, 255);
         cd->clrText = cd->iSubItem == 1 ? static_cast<COLORREF>(cd->nmcd.lItemlParam) : RGB(0, 0, 0);
-        *pResult = CDRF_DODEFAULT;
-        return;
+        return CDRF_DODEFAULT;
     default:
-        *pResult = CDRF_DODEFAULT;
+        return CDRF_DODEFAULT;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "colorbutton.h"
 
 #include <afxcmn.h>
+#include <afxddx.h>
 
 // Dialog 1002: a tag's name (typed or picked) and its colour.
 class CDlgTagAttr : public CDialog
@@ -80,8 +81,9 @@ class CBarTagAttr : public CDialog
     void OnAdd();
     void OnEdit();
     void OnDelete();
-    void OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnListCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+    // The list's double click and custom draw; other notifications go on.
+    LRESULT OnNotifyMsg(WPARAM wParam, LPARAM lParam);
+    LRESULT OnListCustomDraw(NMLVCUSTOMDRAW* cd);
     LRESULT OnColorChosen(WPARAM wParam, LPARAM lParam);
     LRESULT OnColorIgnored(WPARAM wParam, LPARAM lParam);
 

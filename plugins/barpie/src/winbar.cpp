@@ -33,39 +33,28 @@ BarRect ToBarRect(const RECT& r)
 }
 } // namespace
 
-BEGIN_MESSAGE_MAP(CWinBar, CPlugWin)
+// The base's map holds WM_SIZE, WM_DESTROY, WM_ERASEBKGND, WM_LBUTTONUP,
+// WM_NCDESTROY and the colour notifications.
+BEGIN_MESSAGE_MAP(CWinBar, CChartWnd)
 ON_WM_CREATE()
-ON_WM_DESTROY()
-ON_WM_ERASEBKGND()
-ON_WM_NCDESTROY()
 ON_WM_PAINT()
-ON_WM_SIZE()
 ON_WM_TIMER()
 ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_MESSAGE(WM_MOUSEHOVER, &CWinBar::OnMouseHover)
 ON_BN_CLICKED(IDC_BAR_TAGADD, &CWinBar::OnTagAdd)
 ON_BN_CLICKED(IDC_BAR_IMPORT, &CWinBar::OnImport)
 ON_BN_CLICKED(IDC_BAR_EXPORT, &CWinBar::OnExport)
 ON_BN_CLICKED(IDC_BAR_YZEROOK, &CWinBar::OnYZeroApply)
-ON_MESSAGE(CPN_SELENDOK, &CWinBar::OnColorChosen)
-ON_MESSAGE(CPN_SELCHANGE, &CWinBar::OnColorIgnored)
-ON_MESSAGE(CPN_DROPDOWN, &CWinBar::OnColorIgnored)
-ON_MESSAGE(CPN_CLOSEUP, &CWinBar::OnColorIgnored)
-ON_MESSAGE(CPN_SELENDCANCEL, &CWinBar::OnColorIgnored)
 END_MESSAGE_MAP()
 
-CWinBar::CWinBar() noexcept
-    : m_nTimer(0), m_layout{}, m_nLegendWidth(108), m_nDrag(0), m_tipPoint(-1, -1)
+CWinBar::CWinBar() noexcept : m_layout{}, m_nLegendWidth(108), m_tipPoint(-1, -1)
 {
-    memset(&m_header, 0, sizeof m_header);
-    m_header.background = 0xFFFFFF;
-    m_header.grid = 1;
+    // The base zeroed the header and set background and grid flag.
     m_header.yZero = 0.0;
     CreateChartFont(m_font16, 16);
     CreateChartFont(m_font14, 14);
-    m_swatch.LoadBitmap(IDB_SWATCH);
+    m_bmpSwatch.LoadBitmap(IDB_SWATCH);
 }
 
 CWinBar::~CWinBar()
@@ -75,7 +64,7 @@ CWinBar::~CWinBar()
 
 int CWinBar::OnCreate(LPCREATESTRUCTA cs)
 {
-    if (CPlugWin::OnCreate(cs) == -1)
+    if (CChartWnd::OnCreate(cs) == -1)
         return -1;
     CRect none(0, 0, 0, 0);
     m_btnColor.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, none, this, IDC_BAR_COLOR);
@@ -93,10 +82,10 @@ int CWinBar::OnCreate(LPCREATESTRUCTA cs)
         m_editYZero.SetFont(&m_font16);
         m_btnYZeroOk.SetFont(&m_font16);
     }
-    m_nTimer = SetTimer(kTimerId, kTimerPeriod);
+    m_nTimerId = SetTimer(kTimerId, kTimerPeriod);
     RefreshControls();
     m_tip.Create(0, 0, 0, 0, this);
-    m_tip.ShowWindow(SW_HIDE);
+    m_tip.Show(FALSE);
     return 0;
 }
 
@@ -111,32 +100,12 @@ void CWinBar::RefreshControls()
     }
 }
 
-void CWinBar::OnDestroy()
-{
-    if (m_nTimer)
-        KillTimer(m_nTimer);
-    m_nTimer = 0;
-    CPlugWin::OnDestroy();
-}
-
-BOOL CWinBar::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
-}
-
-void CWinBar::OnSize(UINT nType, int cx, int cy)
-{
-    CPlugWin::OnSize(nType, cx, cy);
-    if (nType != SIZE_RESTORED && nType != SIZE_MAXIMIZED && nType != SIZE_MAXSHOW)
-        return;
-    CalcLayout(CRect(0, 0, cx, cy));
-    PlaceControls();
-    Invalidate(TRUE);
-}
-
 void CWinBar::CalcLayout(const CRect& rc)
 {
     m_layout = CalcBarLayout(ToBarRect(rc), m_nLegendWidth);
+    m_rcChart = ToCRect(m_layout.client);
+    m_rcPlot = ToCRect(m_layout.plot);
+    m_rcStrip = ToCRect(m_layout.strip);
 }
 
 void CWinBar::PlaceControls()
@@ -147,12 +116,6 @@ void CWinBar::PlaceControls()
         if (control)
             control->MoveWindow(ToCRect(BarControlRect(m_layout, kBarControls[i])));
     }
-}
-
-void CWinBar::InvalidateChart()
-{
-    CRect rc(m_layout.client.left, m_layout.client.top, m_layout.client.right, m_layout.strip.top);
-    InvalidateRect(&rc, FALSE);
 }
 
 void CWinBar::OnPaint()
@@ -185,29 +148,6 @@ void CWinBar::DrawStrip(CDC* dc)
     dc->SetTextColor(oldText);
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldFont);
-}
-
-void CWinBar::DrawFrames(CDC* dc)
-{
-    CBrush plotFrame(ContrastColor(m_header.background));
-    CBrush black(RGB(0, 0, 0));
-    CRect plot = ToCRect(m_layout.plot);
-    CRect client = ToCRect(m_layout.client);
-    dc->FrameRect(&plot, &plotFrame);
-    dc->FrameRect(&client, &black);
-}
-
-void CWinBar::DrawSwatch(CDC* dc, const CRect& rc, COLORREF colour)
-{
-    CDC mem;
-    if (mem.CreateCompatibleDC(dc))
-    {
-        CBitmap* old = mem.SelectObject(&m_swatch);
-        dc->BitBlt(rc.left, rc.top, 16, 14, &mem, 0, 0, SRCCOPY);
-        mem.SelectObject(old);
-    }
-    CRect inner(rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 3);
-    dc->FillSolidRect(&inner, colour);
 }
 
 void CWinBar::DrawLegend(CDC* dc)
@@ -264,12 +204,12 @@ int CWinBar::HitTest(CPoint point) const
 
 void CWinBar::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == m_nTimer && m_nTimer && IsWindowEnabled() && m_hEngineWnd)
+    if (nIDEvent == m_nTimerId && m_nTimerId && IsWindowEnabled() && m_hEngineWnd)
     {
         ReadBarValues();
         InvalidateChart();
     }
-    CPlugWin::OnTimer(nIDEvent);
+    CChartWnd::OnTimer(nIDEvent);
 }
 
 void CWinBar::ReadBarValues()
@@ -308,27 +248,21 @@ void CWinBar::OnLButtonDown(UINT nFlags, CPoint point)
     // The edit dialog may outlive the window: default processing only while
     // it exists.
     CModalGuard guard(this);
-    if (m_nDrag == 0)
+    if (m_nDragState == 0)
     {
         int hit = HitTest(point);
         if (hit == BARHIT_SPLITTER)
-            m_nDrag = 1;
+            m_nDragState = 1;
         else if (hit >= BARHIT_SWATCH && hit < BARHIT_SWATCH + m_tags.GetCount())
             EditTag(hit - BARHIT_SWATCH);
     }
     if (guard.IsAlive())
-        CPlugWin::OnLButtonDown(nFlags, point);
-}
-
-void CWinBar::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    m_nDrag = 0;
-    CPlugWin::OnLButtonUp(nFlags, point);
+        CChartWnd::OnLButtonDown(nFlags, point);
 }
 
 void CWinBar::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_nDrag == 1)
+    if (m_nDragState == 1)
     {
         ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
         if ((nFlags & MK_LBUTTON) && SplitterAccepts(m_layout, point.x))
@@ -348,13 +282,13 @@ void CWinBar::OnMouseMove(UINT nFlags, CPoint point)
         ::SetCursor(::LoadCursor(nullptr, cursor));
     }
     if (point != m_tipPoint)
-        m_tip.ShowWindow(SW_HIDE);
+        m_tip.Show(FALSE);
     if (!m_tip.IsWindowVisible())
     {
         TRACKMOUSEEVENT tme = {sizeof tme, TME_HOVER | TME_LEAVE, m_hWnd, 1000};
         ::TrackMouseEvent(&tme);
     }
-    CPlugWin::OnMouseMove(nFlags, point);
+    CChartWnd::OnMouseMove(nFlags, point);
 }
 
 LRESULT CWinBar::OnMouseHover(WPARAM, LPARAM lParam)
@@ -375,7 +309,7 @@ LRESULT CWinBar::OnMouseHover(WPARAM, LPARAM lParam)
     CPoint screen = point;
     ClientToScreen(&screen);
     m_tip.ShowTip(screen.x, screen.y + 20, 0, text);
-    m_tip.ShowWindow(SW_SHOWNOACTIVATE);
+    m_tip.Show(TRUE);
     return 0;
 }
 
@@ -439,22 +373,6 @@ void CWinBar::OnYZeroApply()
     m_editYZero.GetWindowText(text);
     m_header.yZero = ParseYZeroText(text);
     InvalidateChart();
-}
-
-LRESULT CWinBar::OnColorChosen(WPARAM wParam, LPARAM lParam)
-{
-    COLORREF colour = static_cast<COLORREF>(lParam);
-    if (wParam == IDC_BAR_COLOR && colour != m_header.background)
-    {
-        m_header.background = colour;
-        InvalidateChart();
-    }
-    return 1;
-}
-
-LRESULT CWinBar::OnColorIgnored(WPARAM, LPARAM)
-{
-    return 1;
 }
 
 int CWinBar::OnCallInterface(PlugCall*)
