@@ -48,21 +48,28 @@ TEST_P(BarDialogs, AddingRowsRefusesDuplicatesBlanksAndA32nd)
     ASSERT_TRUE(Open(engine));
     Load(engine, Config(0xFFFFFF, 1, 0, {{"A", 255}}));
 
+    // A step whose last action opens a modal window lets the next steps run
+    // inside it; the properties dialog is found again for each of its turns.
     CModalDriver driver;
-    driver.Expect(ModalKind::Dialog, "属性").Click(1003).Click(1003).Click(1003).Do([](HWND dlg) {
-        EXPECT_EQ(2, Rows(dlg));
-    }).Click(IDOK);
+    driver.Expect(ModalKind::Dialog, "属性").Click(1003);
     driver.Expect(ModalKind::Dialog, "添加标签").Type(1006, "N1").Click(IDOK);
     // The name added a moment ago is a duplicate; the dialog comes back with it.
+    driver.Expect(ModalKind::Dialog, "属性").Click(1003);
     driver.Expect(ModalKind::Dialog, "添加标签").Type(1006, "N1").Click(IDOK);
     driver.Expect(ModalKind::MessageBox, "提示").Answer(IDOK);
     driver.Expect(ModalKind::Dialog, "添加标签").Do([](HWND dlg) { EXPECT_EQ("N1", ItemText(dlg, 1006)); }).Cancel();
-    driver.Expect(ModalKind::Dialog, "添加标签").Type(1006, "   ").Click(IDOK).Cancel();
+    // Blanks only.
+    driver.Expect(ModalKind::Dialog, "属性").Click(1003);
+    driver.Expect(ModalKind::Dialog, "添加标签").Type(1006, "   ").Click(IDOK);
     driver.Expect(ModalKind::MessageBox, "提示").Answer(IDOK);
+    driver.Expect(ModalKind::Dialog, "添加标签").Cancel();
+    driver.Expect(ModalKind::Dialog, "属性").Do([](HWND dlg) { EXPECT_EQ(2, Rows(dlg)); }).Click(IDOK);
     CommandResult r = engine.Properties();
     EXPECT_TRUE(driver.Done());
-    EXPECT_EQ("标签已经存在!", driver.Seen(3).text);
-    EXPECT_EQ("请填写或选择标签名!", driver.Seen(6).text);
+    for (const std::string& f : driver.Failures())
+        ADD_FAILURE() << f;
+    EXPECT_EQ("标签已经存在!", driver.Seen(4).text);
+    EXPECT_EQ("请填写或选择标签名!", driver.Seen(8).text);
     EXPECT_EQ(0, r.result);
     ASSERT_EQ(2, SavedCount(engine));
     EXPECT_EQ("N1", SavedName(engine, 1));
@@ -71,19 +78,17 @@ TEST_P(BarDialogs, AddingRowsRefusesDuplicatesBlanksAndA32nd)
     // 31 rows: refused; after deleting one, accepted again.
     Load(engine, Config(0xFFFFFF, 1, 0, Named(31)));
     CModalDriver full;
-    full.Expect(ModalKind::Dialog, "属性")
-        .Click(1003)
-        .Do([](HWND dlg) { SelectRow(dlg, 0); })
-        .Click(1005)
-        .Click(1003)
-        .Click(IDOK);
+    full.Expect(ModalKind::Dialog, "属性").Click(1003);
     full.Expect(ModalKind::MessageBox, "提示").Answer(IDOK);
+    full.Expect(ModalKind::Dialog, "属性").Do([](HWND dlg) { SelectRow(dlg, 0); }).Click(1005);
     full.Expect(ModalKind::MessageBox, "提示").Answer(IDYES);
+    full.Expect(ModalKind::Dialog, "属性").Click(1003);
     full.Expect(ModalKind::Dialog, "添加标签").Type(1006, "NEW").Click(IDOK);
+    full.Expect(ModalKind::Dialog, "属性").Click(IDOK);
     EXPECT_EQ(0, engine.Properties().result);
     EXPECT_TRUE(full.Done());
     EXPECT_EQ("已经达到最大标签数,不能再添加!", full.Seen(1).text);
-    EXPECT_EQ("删除后不可恢复，是否组要删除?", full.Seen(2).text);
+    EXPECT_EQ("删除后不可恢复，是否组要删除?", full.Seen(3).text);
     EXPECT_EQ(31, SavedCount(engine));
     EXPECT_EQ("T1", SavedName(engine, 0));
     EXPECT_EQ("NEW", SavedName(engine, 30));
@@ -101,11 +106,11 @@ TEST_P(BarDialogs, CancelChangesNothingAndOnlyTheYZeroKeepsTheTags)
 
     // Cancel of the whole dialog, after adding and recolouring.
     CModalDriver cancel;
+    cancel.Expect(ModalKind::Dialog, "属性").Click(1003);
+    cancel.Expect(ModalKind::Dialog, "添加标签").Type(1006, "X").Click(IDOK);
     cancel.Expect(ModalKind::Dialog, "属性")
-        .Click(1003)
         .Do([](HWND dlg) { ::SendMessageA(dlg, kColorChosen, 1000, 0x00FFFF); })
         .Cancel();
-    cancel.Expect(ModalKind::Dialog, "添加标签").Type(1006, "X").Click(IDOK);
     EXPECT_EQ(1, engine.Properties().result);
     EXPECT_TRUE(cancel.Done());
     EXPECT_EQ(before, Saved(engine));
@@ -159,11 +164,13 @@ TEST_P(BarDialogs, YZeroExchangeRefusesWhatIsNotAFiniteNumber)
         driver.Expect(ModalKind::Dialog, "属性")
             .Do([](HWND dlg) { EXPECT_EQ("0.333333333333333", ItemText(dlg, 1009)); })
             .Type(1009, text)
-            .Click(IDOK)
-            .Cancel();
+            .Click(IDOK);
         driver.Expect(ModalKind::MessageBox).Answer(IDOK);
+        driver.Expect(ModalKind::Dialog, "属性").Cancel();
         EXPECT_EQ(1, engine.Properties().result) << text;
         EXPECT_TRUE(driver.Done()) << text;
+        for (const std::string& f : driver.Failures())
+            ADD_FAILURE() << f;
         EXPECT_EQ("请输入一个数字。", driver.Seen(1).text) << text;
     }
     EXPECT_EQ(1.0 / 3, SavedYZero(engine));
@@ -184,7 +191,10 @@ TEST_P(BarDialogs, TagPlusRefusesAt31AndDuplicates)
     CModalDriver add;
     add.Expect(ModalKind::Dialog, "添加标签").Type(1006, "T3").Click(IDOK);
     add.Expect(ModalKind::MessageBox, "提示").Answer(IDOK);
-    add.Expect(ModalKind::Dialog, "添加标签").Do([](HWND dlg) { EXPECT_EQ("T3", ItemText(dlg, 1006)); }).Type(1006, " Z ").Click(IDOK);
+    add.Expect(ModalKind::Dialog, "添加标签")
+        .Do([](HWND dlg) { EXPECT_EQ("T3", ItemText(dlg, 1006)); })
+        .Type(1006, " Z ")
+        .Click(IDOK);
     Command(engine, 3008);
     EXPECT_TRUE(add.Done());
     EXPECT_EQ("标签已经存在!", add.Seen(1).text);
@@ -206,15 +216,18 @@ TEST_P(BarDialogs, LegendEditRecoloursAndCancelKeeps)
     Load(engine, Config(0xFFFFFF, 1, 0, {{"A", 255}}));
     CModalDriver recolour;
     recolour.Expect(ModalKind::Dialog, B().editCaption)
-        .Do([&](HWND dlg) { ::SendMessageA(::GetDlgItem(dlg, B().editName == 1010 ? 1011 : 1008), kColorChosen, 0, 0x0000AA); })
+        .Do([&](HWND dlg) {
+            ::SendMessageA(::GetDlgItem(dlg, B().editName == 1010 ? 1011 : 1008), kColorChosen, 0, 0x0000AA);
+        })
         .Click(IDOK);
     Click(engine, 300, 12);
     EXPECT_TRUE(recolour.Done());
     EXPECT_EQ(0x0000AAu, SavedColour(engine, 0));
 
     CModalDriver cancel;
-    cancel.Expect(ModalKind::Dialog, B().editCaption).Click(B().editDelete).Cancel();
+    cancel.Expect(ModalKind::Dialog, B().editCaption).Click(B().editDelete);
     cancel.Expect(ModalKind::MessageBox, "询问").Answer(IDNO);
+    cancel.Expect(ModalKind::Dialog, B().editCaption).Cancel();
     Click(engine, 300, 12);
     EXPECT_TRUE(cancel.Done());
     EXPECT_EQ(1, SavedCount(engine));

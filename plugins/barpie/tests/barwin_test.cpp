@@ -58,8 +58,8 @@ TEST_P(BarWindow, StripControlsOfA300By150Client)
         int id;
         int left, right;
         const char* text;
-    } controls[] = {{3011, 4, 44, ""},        {3008, 44, 84, "Tag+"},    {3009, 84, 124, "导入"},
-                    {3010, 124, 164, "导出"}, {3014, 216, 272, "0"},     {3013, 272, 300, "OK"}};
+    } controls[] = {{3011, 4, 44, ""},        {3008, 44, 84, "Tag+"}, {3009, 84, 124, "导入"},
+                    {3010, 124, 164, "导出"}, {3014, 216, 272, "0"},  {3013, 272, 300, "OK"}};
     for (const auto& c : controls)
     {
         bool present = !B().pie || (c.id != 3014 && c.id != 3013);
@@ -323,18 +323,35 @@ TEST_P(BarWindow, MouseOnTheLegend)
     EXPECT_EQ(1, SavedCount(engine));
     EXPECT_EQ("AB", SavedName(engine, 0));
 
-    // Hovering over a name shows its tip.
+    // Hovering over a name shows its tip 20 pixels below the point, with
+    // its three lines; moving away hides it.
+    auto visibleTip = [&]() -> HWND {
+        for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(w, &pid);
+            if (pid == ::GetCurrentProcessId() && w != engine.Engine() && ::IsWindowVisible(w) &&
+                (::GetWindowLongA(w, GWL_STYLE) & WS_POPUP))
+                return w;
+        }
+        return nullptr;
+    };
+    EXPECT_FALSE(visibleTip());
+    ::SendMessageA(engine.Chart(), WM_MOUSEHOVER, 0, MAKELPARAM(36, 10)); // not on a name
+    EXPECT_FALSE(visibleTip());
     ::SendMessageA(engine.Chart(), WM_MOUSEHOVER, 0, MAKELPARAM(318, 10));
-    HWND tip = nullptr;
-    for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
-    {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(w, &pid);
-        if (pid == ::GetCurrentProcessId() && ::GetWindow(w, GW_OWNER) == engine.Chart() && ::IsWindowVisible(w))
-            tip = w;
-    }
+    HWND tip = visibleTip();
     ASSERT_TRUE(tip);
-    EXPECT_EQ("名称:AB\n描述:\n单位:\n", Text(tip));
+    POINT at{318, 10};
+    ::ClientToScreen(engine.Chart(), &at);
+    RECT rc;
+    ::GetWindowRect(tip, &rc);
+    EXPECT_EQ(at.y + 20 + 2, rc.top);
+    EXPECT_GE(rc.bottom - rc.top, 3 * 13) << "name, description and unit lines";
+    ::SendMessageA(engine.Chart(), WM_MOUSEMOVE, 0, MAKELPARAM(318, 10));
+    EXPECT_TRUE(visibleTip()) << "the point where it was shown";
+    ::SendMessageA(engine.Chart(), WM_MOUSEMOVE, 0, MAKELPARAM(200, 100));
+    EXPECT_FALSE(visibleTip());
 }
 
 TEST_P(BarWindow, SplitterFollowsThePointerWithinItsLimits)
