@@ -56,6 +56,27 @@ void CDlgTagAttr::SetRecord(const PlugTagRecord& record)
     m_btnColor.SetColor(m_record.color);
 }
 
+BOOL CDlgTagAttr::RunAdd(HWND hOwner, BOOL (*exists)(void*, const char*), void* context, bool (*alive)(void*))
+{
+    m_bAddMode = 1;
+    PlugTagRecord record;
+    memset(&record, 0, sizeof record);
+    record.color = 255;
+    record.autoRange = 1;
+    SetRecord(record);
+    for (;;)
+    {
+        INT_PTR answer = DoModal();
+        if ((alive && !alive(context)) || answer != IDOK)
+            return FALSE;
+        if (!exists(context, m_record.name))
+            return TRUE;
+        AfxShowMessageBox(hOwner, "标签已经存在!", kCaption, MB_OK | MB_ICONWARNING);
+        // The dialog comes back with what the user entered.
+        SetRecord(m_record);
+    }
+}
+
 void CDlgTagAttr::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
@@ -118,11 +139,6 @@ void CDlgTagAttr::OnOK()
 
 BEGIN_MESSAGE_MAP(CDlgTagEdit, CDialog)
 ON_BN_CLICKED(IDC_EDIT_DELETE, &CDlgTagEdit::OnDelete)
-ON_MESSAGE(CPN_SELENDOK, &CDlgTagEdit::OnColorIgnored)
-ON_MESSAGE(CPN_SELCHANGE, &CDlgTagEdit::OnColorIgnored)
-ON_MESSAGE(CPN_DROPDOWN, &CDlgTagEdit::OnColorIgnored)
-ON_MESSAGE(CPN_CLOSEUP, &CDlgTagEdit::OnColorIgnored)
-ON_MESSAGE(CPN_SELENDCANCEL, &CDlgTagEdit::OnColorIgnored)
 END_MESSAGE_MAP()
 
 CDlgTagEdit::CDlgTagEdit() noexcept : CDialog(IDD_DLGTAGEDIT), m_color(0), m_bDelete(0)
@@ -156,11 +172,6 @@ void CDlgTagEdit::OnOK()
 {
     m_color = m_btnColor.GetColor();
     CDialog::OnOK();
-}
-
-LRESULT CDlgTagEdit::OnColorIgnored(WPARAM, LPARAM)
-{
-    return 1;
 }
 
 // ---------------------------------------------------------------- 1001
@@ -244,27 +255,13 @@ void CBarTagAttr::OnAdd()
         return;
     }
     CDlgTagAttr dlg;
-    dlg.m_bAddMode = 1;
     dlg.m_hEngineWnd = m_hEngineWnd;
-    PlugTagRecord record;
-    memset(&record, 0, sizeof record);
-    record.color = 255;
-    record.autoRange = 1;
-    dlg.SetRecord(record);
-    for (;;)
-    {
-        if (dlg.DoModal() != IDOK)
-            return;
-        if (!NameExists(dlg.m_record.name))
-        {
-            int row = m_list.InsertItem(m_list.GetItemCount(), dlg.m_record.name);
-            SetRow(row, dlg.m_record);
-            m_bModified = 1;
-            return;
-        }
-        AfxShowMessageBox(m_hWnd, "标签已经存在!", kCaption, MB_OK | MB_ICONWARNING);
-        dlg.SetRecord(dlg.m_record);
-    }
+    auto exists = [](void* self, const char* name) { return static_cast<CBarTagAttr*>(self)->NameExists(name); };
+    if (!dlg.RunAdd(m_hWnd, exists, this))
+        return;
+    int row = m_list.InsertItem(m_list.GetItemCount(), dlg.m_record.name);
+    SetRow(row, dlg.m_record);
+    m_bModified = 1;
 }
 
 void CBarTagAttr::OnEdit()

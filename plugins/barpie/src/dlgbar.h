@@ -17,6 +17,12 @@ class CDlgTagAttr : public CDialog
 
     void SetRecord(const PlugTagRecord& record);
 
+    // Adding a tag: a red record, the dialog run until its name is not
+    // taken (exists answers) or the user cancels; alive is asked after each
+    // run (the caller may be gone). TRUE with the record in m_record.
+    BOOL RunAdd(HWND hOwner, BOOL (*exists)(void* context, const char* name), void* context,
+                bool (*alive)(void* context) = nullptr);
+
     CButton m_btnPick;
     CColorButton m_btnColor;
     CWnd m_editName;
@@ -53,7 +59,6 @@ class CDlgTagEdit : public CDialog
     void OnOK() override;
     DECLARE_MESSAGE_MAP()
     void OnDelete();
-    LRESULT OnColorIgnored(WPARAM wParam, LPARAM lParam);
 };
 
 // Dialog 1001: background, Y zero, grid flag and the list of tags.

@@ -341,28 +341,22 @@ void CWinBar::OnTagAdd()
         return;
     }
     CDlgTagAttr dlg;
-    dlg.m_bAddMode = 1;
     dlg.m_hEngineWnd = m_hEngineWnd;
-    PlugTagRecord record;
-    memset(&record, 0, sizeof record);
-    record.color = 255;
-    record.autoRange = 1;
-    dlg.SetRecord(record);
     CModalGuard guard(this);
-    for (;;)
+    struct Context
     {
-        INT_PTR answer = dlg.DoModal();
-        if (!guard.IsAlive() || answer != IDOK)
-            return;
-        if (!m_tags.Find(dlg.m_record.name))
-        {
-            m_tags.Add(dlg.m_record);
-            InvalidateChart();
-            return;
-        }
-        AfxShowMessageBox(nullptr, "标签已经存在!", kCaption, MB_OK | MB_ICONWARNING);
-        dlg.SetRecord(dlg.m_record);
-    }
+        CWinBar* self;
+        CModalGuard* guard;
+    } context{this, &guard};
+    auto exists = [](void* c, const char* name) -> BOOL {
+        return static_cast<Context*>(c)->self->m_tags.Find(name) != nullptr;
+    };
+    // The engine may destroy the chart while the dialog runs.
+    auto alive = [](void* c) { return static_cast<Context*>(c)->guard->IsAlive(); };
+    if (!dlg.RunAdd(nullptr, exists, &context, alive))
+        return;
+    m_tags.Add(dlg.m_record);
+    InvalidateChart();
 }
 
 void CWinBar::OnYZeroApply()
