@@ -5,25 +5,12 @@
 
 #include <afxddx.h>
 
-#include <ctype.h>
 #include <string.h>
 
 namespace
 {
 const char kCaption[] = "提示";
 const int kMaxRows = 31;
-
-// White space off both ends, as the name is taken.
-CString Trimmed(const CString& text)
-{
-    const char* s = text;
-    int begin = 0, end = text.GetLength();
-    while (begin < end && isspace(static_cast<unsigned char>(s[begin])))
-        ++begin;
-    while (end > begin && isspace(static_cast<unsigned char>(s[end - 1])))
-        --end;
-    return CString(s + begin, end - begin);
-}
 
 // A text of a list row into a fixed field, cut to the field.
 template <size_t N> void CopyText(char (&dst)[N], const CString& src)
@@ -90,16 +77,7 @@ void CDlgTagAttr::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgTagAttr::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (m_bAddMode)
-    {
-        SetWindowText("添加标签");
-    }
-    else
-    {
-        SetWindowText("标签属性");
-        m_editName.EnableWindow(FALSE);
-        m_btnPick.EnableWindow(FALSE);
-    }
+    SetTagDialogMode(this, m_bAddMode, &m_editName, &m_btnPick);
     return TRUE;
 }
 
@@ -125,7 +103,7 @@ void CDlgTagAttr::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    m_strName = Trimmed(m_strName);
+    m_strName.Trim();
     if (m_strName.IsEmpty())
     {
         AfxShowMessageBox(m_hWnd, "请填写或选择标签名!", kCaption, MB_OK | MB_ICONWARNING);
