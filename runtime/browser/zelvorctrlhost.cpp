@@ -82,6 +82,8 @@ CString CZelvorctrlCtrl::GetPageUrl()
 
 CString CZelvorctrlCtrl::ProjectUrlForPage(const CString& encoded)
 {
+    if (encoded.IsEmpty())
+        return encoded; // no project: not the page itself
     CString page = GetPageUrl();
     // Without the page's moniker there is nothing to hold the project to.
     if (page.IsEmpty())

@@ -9,6 +9,11 @@ CZelvorctrlPropPage::CZelvorctrlPropPage() : COlePropertyPage(IDD_PROPPAGE_ZELVO
 {
 }
 
+void CZelvorctrlPropPage::DoDataExchange(CDataExchange* pDX)
+{
+    COlePropertyPage::DoDataExchange(pDX);
+}
+
 CZelvorctrlPropPageFactory::CZelvorctrlPropPageFactory()
     : COleObjectFactory(CLSID_ZelvorctrlPropPage, RUNTIME_CLASS(CZelvorctrlPropPage), FALSE,
                         "QNIECTRL.QniectrlPropPage.1")

@@ -8,6 +8,10 @@ class CZelvorctrlPropPage : public COlePropertyPage
     DECLARE_DYNCREATE(CZelvorctrlPropPage)
   public:
     CZelvorctrlPropPage();
+
+  protected:
+    // No controls: only the base's exchange.
+    void DoDataExchange(CDataExchange* pDX) override;
 };
 
 class CZelvorctrlPropPageFactory : public COleObjectFactory

@@ -56,7 +56,8 @@ bool ReadWholeFile(const char* path, CMemFile& out)
 } // namespace
 
 CPicRunView::CPicRunView()
-    : m_insetLeft(0), m_insetRight(0), m_insetTop(0), m_insetBottom(0), m_trackedPopups(8), m_pWndSoe(nullptr)
+    : m_insetLeft(0), m_insetRight(0), m_insetTop(0), m_insetBottom(0), m_hxdApi(new CHxdApi), m_trackedPopups(8),
+      m_pWndSoe(nullptr)
 {
     memset(m_currentPicture, 0, sizeof m_currentPicture);
     memset(m_pendingPicture, 0, sizeof m_pendingPicture);
@@ -99,14 +100,14 @@ bool CPicRunView::OpenProject(const char* path)
         return false;
     }
     m_project.BuildLocalValues(m_project.m_localTags);
-    if (!m_hxdApi.LoadClientLibrary(m_project.m_dbConArgs))
+    if (!m_hxdApi->LoadClientLibrary(m_project.m_dbConArgs))
     {
         // The view does not exist yet: the box has no owner.
         AfxShowMessageBox(nullptr, "hxdapi.dll不存在或者版本错误!", AfxGetAppName(), MB_OK);
         return false;
     }
-    m_hxdApi.StartConnect();
-    for (int i = 0; i < 50 && !m_hxdApi.IsConnected(); ++i)
+    m_hxdApi->StartConnect();
+    for (int i = 0; i < 50 && !m_hxdApi->IsConnected(); ++i)
         ::Sleep(10);
     return true;
 }
@@ -351,7 +352,7 @@ LRESULT CPicRunView::OnRunCtrlRequest(WPARAM wParam, LPARAM lParam)
         return 0;
     if (CDbReqDispatch::IsDbRequest(req->type))
     {
-        CDbReqDispatch dispatch(&m_hxdApi, &m_project);
+        CDbReqDispatch dispatch(m_hxdApi.get(), &m_project);
         return dispatch.Dispatch(wParam, lParam);
     }
     t_runctrlargs* args = static_cast<t_runctrlargs*>(req->params);
@@ -401,7 +402,7 @@ void CPicRunView::OnToggleSoeTable()
     CRect client;
     GetClientRect(&client);
     CRect place(0, (client.Height() / 3) * 2, client.Width(), client.Height() - 24);
-    CWndSoe* soe = new CWndSoe(&m_hxdApi, &m_pWndSoe);
+    CWndSoe* soe = new CWndSoe(m_hxdApi.get(), &m_pWndSoe);
     if (!soe->CreateEx(0, AfxRegisterWndClass(0), "最新SOE事件表",
                        WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, place, this, 0))
     {

@@ -50,7 +50,7 @@ class CPicRunView : public CWnd
     int32_t m_insetRight;
     int32_t m_insetTop;
     int32_t m_insetBottom;
-    CHxdApi m_hxdApi;
+    CHxdApiPtr m_hxdApi; // released, not deleted, while its thread hangs
     CProjectData m_project;
     CWinPicRun m_wndPicRun;
     CString m_pictureFolder; // ends in "view/"

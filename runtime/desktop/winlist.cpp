@@ -133,7 +133,7 @@ void CWinList::SetRowCount(int32_t count)
     if (m_nFirstRow >= count)
         m_nFirstRow = count - 1;
     UpdateScrollBars();
-    SetScrollPos(SB_VERT, m_nFirstRow);
+    SetScrollPos(SB_VERT, m_nFirstRow, FALSE);
 }
 
 void CWinList::UpdateScrollBars()
@@ -147,14 +147,14 @@ void CWinList::UpdateScrollBars()
     si.nMin = 0;
     si.nMax = GetTotalWidth();
     si.nPage = static_cast<UINT>(W);
-    SetScrollInfo(SB_HORZ, &si);
+    SetScrollInfo(SB_HORZ, &si, FALSE);
     si.nMax = m_nRowCount + 1;
     si.nPage = static_cast<UINT>(m_nRowHeight > 0 ? H / m_nRowHeight + 1 : 1);
-    SetScrollInfo(SB_VERT, &si);
+    SetScrollInfo(SB_VERT, &si, FALSE);
     if (static_cast<int>(si.nPage) >= m_nRowCount)
     {
         m_nFirstRow = 0;
-        SetScrollPos(SB_VERT, 0);
+        SetScrollPos(SB_VERT, 0, FALSE);
     }
 
     GetScrollInfo(SB_HORZ, &si);
@@ -162,16 +162,17 @@ void CWinList::UpdateScrollBars()
         m_nOffsetX = 0;
     else if (m_nOffsetX + static_cast<int>(si.nPage) >= si.nMax)
         m_nOffsetX = si.nMax - static_cast<int>(si.nPage) < 0 ? 0 : si.nMax - static_cast<int>(si.nPage);
-    SetScrollPos(SB_HORZ, m_nOffsetX);
+    SetScrollPos(SB_HORZ, m_nOffsetX, FALSE);
 
     GetScrollInfo(SB_VERT, &si);
     if (static_cast<int>(si.nPage) >= si.nMax)
         m_nFirstRow = 0;
     else if (m_nFirstRow + static_cast<int>(si.nPage) >= si.nMax)
         m_nFirstRow = si.nMax - static_cast<int>(si.nPage) < 0 ? 0 : si.nMax - static_cast<int>(si.nPage);
-    SetScrollPos(SB_VERT, m_nFirstRow);
+    SetScrollPos(SB_VERT, m_nFirstRow, FALSE);
 
-    Invalidate(FALSE);
+    // The bars are drawn once, with the rest of the window, at the next paint.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE);
 }
 
 int CWinList::HitTest(CPoint point, int& row, int& column) const
@@ -214,6 +215,19 @@ int CWinList::HitTest(CPoint point, int& row, int& column) const
     return row != -1 ? kHitCell : kHitNone;
 }
 
+void CWinList::VisibleColumns(const CRect& area, int& first, int& end) const
+{
+    first = 0;
+    for (end = 0; end < Columns(); ++end)
+    {
+        const int left = ColumnLeft(end) - m_nOffsetX, right = left + m_columnWidths[end];
+        if (left > area.right)
+            break;
+        if (right < area.left)
+            first = end + 1;
+    }
+}
+
 void CWinList::OnPaint()
 {
     CPaintDC dc(this);
@@ -238,14 +252,12 @@ void CWinList::Draw(CDC* pDC)
         dc.SetTextColor(RGB(0, 0, 0));
         const int columns = Columns();
         const int32_t totalRight = GetTotalWidth() - m_nOffsetX;
+        int first = 0, end = 0;
+        VisibleColumns(area, first, end);
 
-        for (int c = 0; c < columns; ++c)
+        for (int c = first; c < end; ++c)
         {
             const int left = ColumnLeft(c) - m_nOffsetX, right = left + m_columnWidths[c];
-            if (left > area.right)
-                break;
-            if (right < area.left)
-                continue;
             CRect cell(left, 0, right, m_nRowHeight);
             dc.FillSolidRect(&cell, ::GetSysColor(COLOR_BTNFACE));
             ::DrawEdge(dc.m_hDC, &cell, EDGE_RAISED, BF_RECT);
@@ -266,13 +278,9 @@ void CWinList::Draw(CDC* pDC)
                 const int top = (r - m_nFirstRow + 1) * m_nRowHeight, bottom = top + m_nRowHeight;
                 if (top >= area.bottom)
                     break;
-                for (int c = 0; c < columns; ++c)
+                for (int c = first; c < end; ++c)
                 {
                     const int left = ColumnLeft(c) - m_nOffsetX, right = left + m_columnWidths[c];
-                    if (left > area.right)
-                        break;
-                    if (right < area.left)
-                        continue;
                     COLORREF text = RGB(0, 0, 0), back = RGB(255, 255, 255);
                     GetCellColors(r, c, text, back);
                     dc.FillSolidRect(CRect(left + 1, top + 1, right, bottom), back);
@@ -423,38 +431,11 @@ void CWinList::OnCaptureChanged(CWnd*)
 void CWinList::OnHScroll(UINT nSBCode, UINT nPos, CWnd*)
 {
     TakeFocus();
-    SCROLLINFO si = {};
-    GetScrollInfo(SB_HORZ, &si);
-    const int page = static_cast<int>(si.nPage), last = si.nMax - page;
     int offset = m_nOffsetX;
-    switch (nSBCode)
-    {
-    case SB_LINELEFT:
-        offset = offset - kLineStep < 0 ? 0 : offset - kLineStep;
-        break;
-    case SB_LINERIGHT:
-        offset = offset + kLineStep > last ? last : offset + kLineStep;
-        break;
-    case SB_PAGELEFT:
-        offset = offset - page < 0 ? 0 : offset - page;
-        break;
-    case SB_PAGERIGHT:
-        offset = offset + page > last ? last : offset + page;
-        break;
-    case SB_THUMBTRACK:
+    if (nSBCode == SB_THUMBTRACK)
         offset = static_cast<int>(nPos);
-        break;
-    case SB_LEFT:
-        offset = 0;
-        break;
-    case SB_RIGHT:
-        offset = last;
-        break;
-    default: // thumb position, end scroll
-        return;
-    }
-    if (offset < 0)
-        offset = 0;
+    else if (!StepPosition(SB_HORZ, nSBCode, kLineStep, 0, offset))
+        return; // thumb position, end scroll: nothing at all
     if (offset != m_nOffsetX)
     {
         m_nOffsetX = offset;
@@ -466,42 +447,55 @@ void CWinList::OnHScroll(UINT nSBCode, UINT nPos, CWnd*)
 void CWinList::OnVScroll(UINT nSBCode, UINT, CWnd*)
 {
     TakeFocus();
-    SCROLLINFO si = {};
-    GetScrollInfo(SB_VERT, &si);
-    const int page = static_cast<int>(si.nPage), last = si.nMax - page;
     int first = m_nFirstRow;
-    switch (nSBCode)
+    if (nSBCode == SB_THUMBPOSITION || nSBCode == SB_THUMBTRACK)
     {
-    case SB_LINEUP:
-        first = first - 1 < 0 ? 0 : first - 1;
-        break;
-    case SB_LINEDOWN:
-        first = first + 1 > last + 1 ? last + 1 : first + 1;
-        break;
-    case SB_PAGEUP:
-        first = first - page < 0 ? 0 : first - page;
-        break;
-    case SB_PAGEDOWN:
-        first = first + page > last ? last : first + page;
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
+        SCROLLINFO si = {};
+        GetScrollInfo(SB_VERT, &si);
         first = si.nTrackPos;
-        break;
-    case SB_TOP:
-        first = 0;
-        break;
-    case SB_BOTTOM:
-        first = last;
-        break;
-    default: // end scroll
-        Invalidate(FALSE);
+    }
+    else if (!StepPosition(SB_VERT, nSBCode, 1, 1, first))
+    {
+        Invalidate(FALSE); // end scroll: a repaint only
         return;
     }
-    // Never above the first row: no row before 0 is drawn from.
-    m_nFirstRow = first < 0 ? 0 : first;
+    m_nFirstRow = first;
     SetScrollPos(SB_VERT, m_nFirstRow);
     Invalidate(FALSE);
+}
+
+bool CWinList::StepPosition(int bar, UINT code, int line, int lineSlack, int& pos)
+{
+    SCROLLINFO si = {};
+    GetScrollInfo(bar, &si);
+    const int page = static_cast<int>(si.nPage), last = si.nMax - page;
+    switch (code)
+    {
+    case SB_LINEUP:
+        pos -= line;
+        break;
+    case SB_LINEDOWN:
+        pos = pos + line > last + lineSlack ? last + lineSlack : pos + line;
+        break;
+    case SB_PAGEUP:
+        pos -= page;
+        break;
+    case SB_PAGEDOWN:
+        pos = pos + page > last ? last : pos + page;
+        break;
+    case SB_TOP:
+        pos = 0;
+        break;
+    case SB_BOTTOM:
+        pos = last;
+        break;
+    default:
+        return false;
+    }
+    // Never before the start: no row before 0 is drawn from.
+    if (pos < 0)
+        pos = 0;
+    return true;
 }
 
 BOOL CWinList::OnMouseWheel(UINT, short zDelta, CPoint)
@@ -528,32 +522,32 @@ BOOL CWinList::OnMouseWheel(UINT, short zDelta, CPoint)
 
 void CWinList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (m_nRowCount + 1 < VisibleRows() ||
-        (nChar != VK_PRIOR && nChar != VK_NEXT && nChar != VK_UP && nChar != VK_DOWN))
+    UINT code;
+    switch (nChar)
+    {
+    case VK_PRIOR:
+        code = SB_PAGEUP;
+        break;
+    case VK_NEXT:
+        code = SB_PAGEDOWN;
+        break;
+    case VK_UP:
+        code = SB_LINEUP;
+        break;
+    case VK_DOWN:
+        code = SB_LINEDOWN;
+        break;
+    default:
+        code = SB_ENDSCROLL;
+        break;
+    }
+    if (code == SB_ENDSCROLL || m_nRowCount + 1 < VisibleRows())
     {
         CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
-    SCROLLINFO si = {};
-    GetScrollInfo(SB_VERT, &si);
-    const int page = static_cast<int>(si.nPage), last = si.nMax - page;
-    int first = m_nFirstRow;
-    switch (nChar)
-    {
-    case VK_PRIOR:
-        first -= page;
-        break;
-    case VK_NEXT:
-        first = first + page > last ? last : first + page;
-        break;
-    case VK_UP:
-        first -= 1;
-        break;
-    case VK_DOWN:
-        first = first + 1 > last ? last : first + 1;
-        break;
-    }
-    m_nFirstRow = first < 0 ? 0 : first;
+    // Unlike the bar's line step, Down stops at the last full page.
+    StepPosition(SB_VERT, code, 1, 0, m_nFirstRow);
     SetScrollPos(SB_VERT, m_nFirstRow);
     Invalidate(FALSE);
 }

@@ -86,8 +86,14 @@ class CWinList : public CWnd
     int Columns() const;
     int32_t ColumnLeft(int column) const; // content coordinates
     int VisibleRows() const;
+    // The columns [first, end) that meet the area horizontally.
+    void VisibleColumns(const CRect& area, int& first, int& end) const;
     void SetClassCursor(LPCSTR cursor);
     void TakeFocus();
+    // Moves pos as the scroll code asks, in steps of `line` and the bar's
+    // page, within 0 .. range end - page (+ lineSlack for a line down);
+    // false for a code that is no step.
+    bool StepPosition(int bar, UINT code, int line, int lineSlack, int& pos);
 
     DECLARE_MESSAGE_MAP()
     void OnPaint();

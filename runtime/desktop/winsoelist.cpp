@@ -1,8 +1,9 @@
 #include "winsoelist.h"
 
+#include "localtime.h"
+
 #include <stdio.h>
 #include <string.h>
-#include <time.h>
 
 namespace
 {
@@ -47,12 +48,12 @@ CString CWinSoeList::FormatTime(int64_t stamp)
 {
     int64_t seconds = stamp / 10;
     int tenths = static_cast<int>(stamp % 10);
-    time_t t = static_cast<time_t>(seconds);
     struct tm when = {};
-    when.tm_year = 0;
-    when.tm_mday = 1;
-    if (const struct tm* local = localtime(&t))
-        when = *local;
+    if (!QnLocalTime(seconds, &when))
+    {
+        when = {};
+        when.tm_mday = 1; // 1900-01-01 00:00:00
+    }
     CString text;
     text.Format("%4d-%2d-%2d %2d:%2d:%2d.%3d", when.tm_year + 1900, when.tm_mon + 1, when.tm_mday, when.tm_hour,
                 when.tm_min, when.tm_sec, tenths * 100);

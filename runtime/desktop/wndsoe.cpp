@@ -62,6 +62,7 @@ void CWndSoe::MergeEvents()
     CSoeQueue& queue = m_pHxdApi->GetSoeQueue();
     std::vector<t_soerow>& rows = m_list.m_rows;
     int counted = 0;
+    rows.reserve(rows.size() + static_cast<size_t>(queue.GetCount()));
     t_soeevent rec;
     // One record per lock: the callback thread and the engine's own
     // request wait no longer than one copy.
@@ -83,10 +84,15 @@ void CWndSoe::MergeEvents()
         row.event = rec;
         rows.push_back(row);
     }
-    std::sort(rows.begin(), rows.end(),
-              [](const t_soerow& a, const t_soerow& b) { return SoeEventNewer(a.event, b.event); });
+    // Only the newest 400 stay: they alone need their order.
+    auto newer = [](const t_soerow& a, const t_soerow& b) { return SoeEventNewer(a.event, b.event); };
     if (rows.size() > kMaxRows)
+    {
+        std::partial_sort(rows.begin(), rows.begin() + kMaxRows, rows.end(), newer);
         rows.resize(kMaxRows);
+    }
+    else
+        std::sort(rows.begin(), rows.end(), newer);
     m_list.SetRowCount(static_cast<int32_t>(rows.size()));
     if (!counted)
         return;

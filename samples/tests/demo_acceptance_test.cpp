@@ -2,7 +2,7 @@
 // database client, its window, and a button that opens the next picture; and
 // qnrun on a copy of the sample holding the test plug-in, whose requests are
 // answered by the database.
-#include "pngwrite.h"
+#include "dibbits.h"
 #include "runctrl.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdio.h>
 #include <string>
 #include <thread>
@@ -85,12 +86,14 @@ constexpr int kCloseTrackedButton = 100 + 22;
 class CQnrunProcess
 {
   public:
-    CQnrunProcess(const std::string& dir, const std::string& name)
+    // oneJournal: the engine and the client write into one file, so that the
+    // order of their lines shows what came after what.
+    CQnrunProcess(const std::string& dir, const std::string& name, bool oneJournal = false)
     {
         char cwd[MAX_PATH] = {};
         ::GetCurrentDirectoryA(MAX_PATH, cwd);
         m_engineJournal = std::string(cwd) + "\\" + name + "_engine_journal.txt";
-        m_dbJournal = std::string(cwd) + "\\" + name + "_db_journal.txt";
+        m_dbJournal = oneJournal ? m_engineJournal : std::string(cwd) + "\\" + name + "_db_journal.txt";
         ::DeleteFileA(m_engineJournal.c_str());
         ::DeleteFileA(m_dbJournal.c_str());
         ::SetEnvironmentVariableA("QNRUNCTRL_JOURNAL", m_engineJournal.c_str());
@@ -315,20 +318,30 @@ std::string DbCall(const std::string& journal, const std::string& fn, const std:
     return "";
 }
 
-// A copy of the staged sample beside the test, holding the test plug-in and
-// a start picture with it: the sample itself stays as it is shipped.
-std::string StagePluginInstall()
+// A copy of the staged sample's programs, configuration and project in the
+// folder `name` beside the test (no pictures, no qnrun.ini): the sample itself
+// stays as it is shipped. The folder, or empty.
+std::string StageCopy(const char* name)
 {
     char cwd[MAX_PATH] = {};
     ::GetCurrentDirectoryA(MAX_PATH, cwd);
-    const std::string dir = std::string(cwd) + "\\plugdemo\\";
+    const std::string dir = std::string(cwd) + "\\" + name + "\\";
     const std::string from = QN_DEMO_DIR;
     for (const char* sub : {"", "project", "project\\demo", "project\\demo\\view"})
         ::CreateDirectoryA((dir + sub).c_str(), nullptr);
     bool ok = true;
     for (const char* file : {"qnrun.exe", "qnrunctrl.dll", "hxdapi.dll", "hxdapi.cfg", "project\\demo\\demo.qnp"})
         ok = CopyInto(from + file, dir + file) && ok;
-    ok = CopyInto(QN_TESTPLUG_DLL, dir + "qn_testplug.dll") && ok;
+    return ok ? dir : "";
+}
+
+// The copy holding the test plug-in and a start picture with it.
+std::string StagePluginInstall()
+{
+    const std::string dir = StageCopy("plugdemo");
+    if (dir.empty())
+        return "";
+    bool ok = CopyInto(QN_TESTPLUG_DLL, dir + "qn_testplug.dll");
     ok = WriteText(dir + "qnrun.ini", "[local]\nproject=demo\nindexpic=plugin.qpic\n[mainview]\nfullscreen=0\n") && ok;
     // Item 0 the plug-in (window id 100), items 1 and 2 buttons calling its
     // AddTag with a tag the database knows and one it does not.
@@ -460,6 +473,41 @@ TEST(DemoAcceptance, ClosingAfterYesEndsTheProcessWithTheConnectionClosed)
     EXPECT_LT(disconnect, db.find("ZB_Destory(")) << db;
 }
 
+// A client whose disconnect never returns while its own thread keeps calling
+// both callbacks: the binding is left alive with its library, the process
+// still ends with exit code 0, and the callbacks go on after the view's
+// engine window went (one journal for both libraries shows the order).
+TEST(DemoAcceptance, ClosingWhileTheClientsDisconnectHangsEndsCleanly)
+{
+    const std::string dir = StageCopy("hungdemo");
+    ASSERT_FALSE(dir.empty());
+    const std::string cfg = ReadAll(dir + "hxdapi.cfg");
+    ASSERT_TRUE(WriteText(dir + "hxdapi.cfg", cfg + "\nsoe period 20\ntest notify 20\ntest hold ZB_DisConnnect\n"));
+    ASSERT_TRUE(CopyInto(QN_DEMO_DIR "qnrun.ini", dir + "qnrun.ini"));
+    ASSERT_TRUE(CopyInto(QN_DEMO_DIR "project\\demo\\view\\start.qpic", dir + "project\\demo\\view\\start.qpic"));
+    CQnrunProcess qnrun(dir, "hung", true);
+    ASSERT_TRUE(qnrun.Started()) << dir << "qnrun.exe error " << qnrun.Error();
+    ASSERT_TRUE(WaitFor([&] { return qnrun.Db().find("soe 1") != std::string::npos; }, 60000)) << qnrun.Db();
+    HWND frame = qnrun.Frame();
+    ASSERT_NE(nullptr, frame);
+
+    CQnrunProcess::Closing closing = qnrun.Close(frame, 60000);
+    printf("qnrun closing with a hung disconnect: window gone after %lld ms, process ended after %lld ms\n",
+           closing.windowGoneMs, closing.endedMs);
+    ASSERT_GE(closing.endedMs, 0) << "qnrun did not end";
+    EXPECT_EQ(0u, closing.exitCode);
+
+    const std::string journal = qnrun.Db();
+    const size_t held = journal.find("# ZB_DisConnnect held");
+    const size_t gone = journal.find(" destroyed\n");
+    ASSERT_NE(std::string::npos, held) << journal;
+    ASSERT_NE(std::string::npos, gone) << journal;
+    const std::string after = journal.substr(gone);
+    EXPECT_GE(Count(after, " notify 6000"), 100u) << "state callbacks after the engine window went";
+    EXPECT_GE(Count(after, " soe 1"), 100u) << "SOE callbacks after the engine window went";
+    EXPECT_EQ(std::string::npos, journal.find("ZB_Destory(")) << "the library is not ended under its thread";
+}
+
 namespace
 {
 struct FindTop
@@ -492,42 +540,15 @@ std::vector<HWND> TopWindows(DWORD process, const char* cls, const char* title)
     return find.found;
 }
 
-// What the screen shows of the window, saved as a PNG beside the test; the
-// pixels for checks, 0x00RRGGBB, top row first.
-std::vector<uint32_t> Screenshot(HWND hWnd, const char* png, int& w, int& h)
+// What the screen shows of the window, saved as a PNG beside the test.
+std::unique_ptr<qntest::CDibBits> Screenshot(HWND hWnd, const char* png)
 {
     RECT r;
     ::GetWindowRect(hWnd, &r);
-    w = r.right - r.left;
-    h = r.bottom - r.top;
-    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    ::GdiFlush();
-    memcpy(px.data(), bits, px.size() * 4);
-    qntest::SavePng(png, px.data(), w, h);
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
-    for (uint32_t& p : px)
-        p &= 0xFFFFFF;
-    return px;
-}
-
-bool Has(const std::vector<uint32_t>& px, uint32_t colour)
-{
-    return std::find(px.begin(), px.end(), colour) != px.end();
+    std::unique_ptr<qntest::CDibBits> shot(new qntest::CDibBits(r.right - r.left, r.bottom - r.top));
+    shot->CopyFromScreen(r.left, r.top);
+    shot->Save(png);
+    return shot;
 }
 } // namespace
 
@@ -562,9 +583,8 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
     }
     EXPECT_GT(reads, 0);
     ::Sleep(500);
-    int w = 0, h = 0;
-    std::vector<uint32_t> start = Screenshot(frame, "demo_start.png", w, h);
-    EXPECT_TRUE(Has(start, 0x20C040) || Has(start, 0x606060));
+    auto start = Screenshot(frame, "demo_start.png");
+    EXPECT_TRUE(start->Has(0x20C040) || start->Has(0x606060));
 
     // A titled pop-up: caption, system menu and frame.
     ::PostMessageA(::GetDlgItem(engineWnd, kTitledPopupButton), BM_CLICK, 0, 0);
@@ -577,8 +597,7 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
         10000));
     EXPECT_NE(0, ::GetWindowLongA(titled[0], GWL_STYLE) & WS_CAPTION);
     ::Sleep(700);
-    std::vector<uint32_t> titledPx = Screenshot(titled[0], "demo_popup_titled.png", w, h);
-    EXPECT_TRUE(Has(titledPx, 0x101820)); // the pop-up picture's background
+    EXPECT_TRUE(Screenshot(titled[0], "demo_popup_titled.png")->Has(0x101820)); // the pop-up picture's background
 
     // A tracked pop-up: no caption, closed by the engine's request.
     ::PostMessageA(::GetDlgItem(engineWnd, kTrackedPopupButton), BM_CLICK, 0, 0);
@@ -591,8 +610,7 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
         10000));
     EXPECT_EQ(0, ::GetWindowLongA(tracked[0], GWL_STYLE) & WS_CAPTION);
     ::Sleep(700);
-    std::vector<uint32_t> trackedPx = Screenshot(tracked[0], "demo_popup_tracked.png", w, h);
-    EXPECT_TRUE(Has(trackedPx, 0x2A2238));
+    EXPECT_TRUE(Screenshot(tracked[0], "demo_popup_tracked.png")->Has(0x2A2238));
     ::PostMessageA(::GetDlgItem(engineWnd, kCloseTrackedButton), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !::IsWindow(tracked[0]); }, 10000));
     ::PostMessageA(titled[0], WM_CLOSE, 0, 0);
@@ -613,7 +631,7 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
     ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(soe[0]); }, 10000));
     ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(soe[0]) != FALSE; }, 30000));
     ::Sleep(1500);
-    std::vector<uint32_t> soePx = Screenshot(soe[0], "demo_soe.png", w, h);
+    auto soePx = Screenshot(soe[0], "demo_soe.png");
     // A row's text: black glyph pixels in the white cells below the header.
     HWND table = ::GetWindow(soe[0], GW_CHILD);
     while (table && ::GetDlgCtrlID(table) != -1)
@@ -624,8 +642,8 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
     ::GetWindowRect(table, &cell);
     int dark = 0;
     const int top = cell.top - outer.top + 22 + 3, left = cell.left - outer.left + 4;
-    for (int y = top; y < top + 16 && y < h; ++y)
-        for (int x = left; x < left + 180 && x < w; ++x)
-            dark += (soePx[static_cast<size_t>(y) * w + x] & 0xFF) < 0x60;
+    for (int y = top; y < top + 16 && y < soePx->Height(); ++y)
+        for (int x = left; x < left + 180 && x < soePx->Width(); ++x)
+            dark += (soePx->At(x, y) & 0xFF) < 0x60;
     EXPECT_GT(dark, 10);
 }

@@ -225,6 +225,7 @@ LRESULT CEngineWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         ::KillTimer(m_hwnd, kValueTimer);
         UnloadPlugins();
+        JournalWrite(Hex(m_hwnd) + " destroyed");
         return 0;
     }
     return ::DefWindowProcA(m_hwnd, msg, wParam, lParam);

@@ -9,6 +9,7 @@
 #include "safeload.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 namespace qnengine
@@ -68,6 +69,44 @@ void MakeChallenge(unsigned char* block)
     }
 }
 
+// One call argument from its text: "i:-3" an int, "u:255" an unsigned int,
+// "d:2.5" a double, "f:1,2.5,3" a float array; anything else is the text.
+void SetPlugArg(PlugValue& entry, const std::string& arg, std::vector<float>& array)
+{
+    const std::string v = arg.size() > 2 && arg[1] == ':' ? arg.substr(2) : std::string();
+    switch (v.empty() ? '\0' : arg[0])
+    {
+    case 'i':
+        entry.type = PT_INT;
+        entry.value.i32 = static_cast<int32_t>(strtol(v.c_str(), nullptr, 10));
+        return;
+    case 'u':
+        entry.type = PT_UINT;
+        entry.value.u32 = static_cast<uint32_t>(strtoul(v.c_str(), nullptr, 0));
+        return;
+    case 'd':
+        entry.type = PT_DOUBLE;
+        entry.value.f64 = strtod(v.c_str(), nullptr);
+        return;
+    case 'f':
+        for (size_t start = 0; start <= v.size();)
+        {
+            size_t comma = v.find(',', start);
+            array.push_back(strtof(v.substr(start, comma - start).c_str(), nullptr));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        entry.type = PT_PTR | PT_FLOAT;
+        entry.value.ptr = array.data();
+        return;
+    default:
+        entry.type = PT_CHAR | PT_PTR;
+        entry.value.text = arg.c_str();
+        return;
+    }
+}
+
 } // namespace
 
 void CEngineWnd::LoadPlugins()
@@ -83,6 +122,16 @@ void CEngineWnd::LoadPlugins()
         LoadPlugin(static_cast<int>(k), plugin);
         // A plug-in's request may make the host load another picture or
         // destroy this window; the new state has its own plug-ins then.
+        if (!StillThere(hwnd, this) || generation != m_generation)
+            return;
+    }
+    // The picture's load script: its onload calls, in picture order.
+    for (size_t k = 0; k < m_picture.items.size(); ++k)
+    {
+        const CPicItem item = m_picture.items[k];
+        if (item.action != EPicAction::PlugCall || !item.onload)
+            continue;
+        CallPlugin(item);
         if (!StillThere(hwnd, this) || generation != m_generation)
             return;
     }
@@ -206,10 +255,10 @@ void CEngineWnd::CallPlugin(const CPicItem& button)
     call->id = static_cast<uint16_t>(button.iface);
     call->count = static_cast<uint16_t>(1 + button.args.size());
     std::string args;
+    std::vector<std::vector<float>> arrays(button.args.size()); // live during the call
     for (size_t i = 0; i < button.args.size(); ++i)
     {
-        call->Entry(2 + static_cast<int>(i))->type = PT_CHAR | PT_PTR;
-        call->Entry(2 + static_cast<int>(i))->value.text = button.args[i].c_str();
+        SetPlugArg(*call->Entry(2 + static_cast<int>(i)), button.args[i], arrays[i]);
         args += (i ? "," : "") + JournalQuote(button.args[i].c_str());
     }
     t_runctrlreq req = {};

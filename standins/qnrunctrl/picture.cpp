@@ -282,6 +282,12 @@ bool ParseItem(const std::vector<CToken>& toks, CPicItem& item, std::string& why
             ok = ToInt(v, item.iface) && item.iface >= 0 && item.iface <= 0xFFFF;
         else if (key == "args")
             ok = SplitArgs(v, item.args);
+        else if (key == "onload")
+        {
+            int flag = 0;
+            ok = ToInt(v, flag) && (flag == 0 || flag == 1);
+            item.onload = flag == 1;
+        }
         else if (key == "on")
             ok = ToColor(v, item.onColor);
         else if (key == "off")

@@ -50,7 +50,8 @@ struct CPicItem
     std::string config;            // Plugin: the configuration bytes handed to it
     int plugin = -1;               // PlugCall: index of the Plugin item
     int iface = 0;                 // PlugCall: interface id
-    std::vector<std::string> args; // PlugCall: text arguments
+    std::vector<std::string> args; // PlugCall: arguments, texts unless typed (i:, u:, d:, f:)
+    bool onload = false;           // PlugCall: also called once the picture's plug-ins are loaded
     uint32_t onColor = 0x40C020;   // Indicator: fill while the value is non-zero
     uint32_t offColor = 0x808080;  // Indicator: fill while it is 0, failed or unread
     std::string onText, offText;   // Indicator: the text shown in each state

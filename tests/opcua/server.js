@@ -147,10 +147,11 @@ async function main() {
     addVar("s=String999", "String", "x".repeat(999));
     // Nodes whose writes fail as an offline device behind a gateway answers,
     // and one that answers only after slowMs. Every attempt is reported.
-    function addFaulty(nodeId, answer) {
-        let last = new Variant({ dataType: DataType.Int32, value: 0 });
+    function addFaulty(nodeId, answer, type) {
+        type = type || "Int32";
+        let last = variantOf(type, kDefaults[type]);
         ns.addVariable({
-            componentOf: folder, browseName: nodeId.replace(/^s=/, "V"), nodeId: "ns=1;" + nodeId, dataType: "Int32",
+            componentOf: folder, browseName: nodeId.replace(/^s=/, "V"), nodeId: "ns=1;" + nodeId, dataType: type,
             accessLevel: "CurrentRead | CurrentWrite", userAccessLevel: "CurrentRead | CurrentWrite",
             minimumSamplingInterval: 50,
             value: {
@@ -168,6 +169,7 @@ async function main() {
     addFaulty("s=FailTimeout", (v, done) => done(StatusCodes.BadTimeout));
     addFaulty("s=FailComm", (v, done) => done(StatusCodes.BadCommunicationError));
     addFaulty("s=Slow", (v, done) => setTimeout(() => done(StatusCodes.Good), opt.slowMs));
+    addFaulty("s=FailTimeoutText", (v, done) => done(StatusCodes.BadTimeout), "String");
     const bank = [];
     for (let i = 0; i < opt.bank; i++) bank.push(addVar("s=Bank." + i, "Int32", 0));
     if (opt.bankChangeMs > 0 && bank.length) {

@@ -49,6 +49,15 @@ struct CWriteBatch
     }
 };
 
+// Puts records back in front of those still held, keeping their order: they
+// are older than any record left behind a lower limit of the server.
+template <class T> void HoldAgain(T* held, size_t& count, const T* again, size_t n)
+{
+    memmove(held + n, held, count * sizeof(T));
+    memcpy(held, again, n * sizeof(T));
+    count += n;
+}
+
 } // namespace
 
 int COpcUaDrv::WriteVal(rec_tagval* rec)
@@ -172,7 +181,9 @@ void COpcUaDrv::WriteValues()
         batch[k] = item;
         req.Add(tags[k], v);
     }
-    m_heldvalcount = 0;
+    // held records beyond a lower limit of the server wait for the next pass
+    m_heldvalcount -= held;
+    memmove(m_heldvals, m_heldvals + held, m_heldvalcount * sizeof(m_heldvals[0]));
     if (req.count == 0)
         return;
     UA_WriteResponse resp = req.Send(m_client);
@@ -182,6 +193,8 @@ void COpcUaDrv::WriteValues()
     // reconnection, unless they have used up their attempts.
     bool lost = !ua_client_isconnected(m_client);
     int written = 0;
+    t_heldval again[kWritesPerPass];
+    size_t nagain = 0;
     for (size_t i = 0; i < req.count; ++i)
     {
         UA_StatusCode rc = service != UA_STATUSCODE_GOOD ? service : resp.results[i];
@@ -197,8 +210,9 @@ void COpcUaDrv::WriteValues()
         if (++batch[i].attempts >= kWriteAttempts)
             _Log(2, true, "Write opcua value tag %s dropped after %d attempts", tags[i].nodeid, batch[i].attempts);
         else
-            m_heldvals[m_heldvalcount++] = batch[i];
+            again[nagain++] = batch[i];
     }
+    HoldAgain(m_heldvals, m_heldvalcount, again, nagain);
     UA_WriteResponse_clear(&resp);
     if (written)
         _Log(0, true, "Write opcua %d vaule tags, use time %jd ms", written, static_cast<intmax_t>(NowMs() - start));
@@ -258,13 +272,16 @@ void COpcUaDrv::writeobj()
         req.Add(tags[count], v);
         ++count;
     }
-    m_heldobjcount = 0;
+    m_heldobjcount -= held;
+    memmove(m_heldobjs, m_heldobjs + held, m_heldobjcount * sizeof(m_heldobjs[0]));
     if (count == 0)
         return;
     UA_WriteResponse resp = req.Send(m_client);
     UA_StatusCode service = resp.responseHeader.serviceResult;
     bool lost = !ua_client_isconnected(m_client);
     int written = 0;
+    t_heldobj again[kWritesPerPass];
+    size_t nagain = 0;
     for (size_t i = 0; i < count; ++i)
     {
         UA_StatusCode rc = service != UA_STATUSCODE_GOOD ? service : resp.results[i];
@@ -280,8 +297,9 @@ void COpcUaDrv::writeobj()
         if (++m_objbatch[i].attempts >= kWriteAttempts)
             _Log(2, true, "Write object tag %s dropped after %d attempts", tags[i].nodeid, m_objbatch[i].attempts);
         else
-            m_heldobjs[m_heldobjcount++] = m_objbatch[i];
+            again[nagain++] = m_objbatch[i];
     }
+    HoldAgain(m_heldobjs, m_heldobjcount, again, nagain);
     UA_WriteResponse_clear(&resp);
     if (written)
         _Log(0, true, "Write opcua %d object tags, use time %jd ms", written, static_cast<intmax_t>(NowMs() - start));

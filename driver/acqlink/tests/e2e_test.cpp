@@ -354,6 +354,8 @@ TEST_F(Served, TextWritesAreAlwaysConvertedFromGbk)
     std::vector<std::string> all = WrittenValues(*s_server, "s=String");
     for (const auto& v : all)
         EXPECT_EQ(v.find('y'), std::string::npos) << "the refused text was written: " << v;
+    // the server reports a write before it answers: the line follows the answer
+    ASSERT_TRUE(drv.WaitLog("Write object tag s=String success", 3));
     drv.rec.Locked([&] {
         EXPECT_EQ(drv.rec.CountLogs("Write object tag s=String success"), 3u);
         return 0;

@@ -19,9 +19,10 @@ class WriteFaults : public testing::Test
     {
         ASSERT_TRUE(m_server.Start({"--slow-ms", kSlowMs}));
         ASSERT_TRUE(m_drv.Create(m_server.Port(), {"t_to,1,s=FailTimeout,int32,rw", "t_comm,1,s=FailComm,int32,rw",
-                                                   "t_slow,1,s=Slow,int32,rw", "t_ok,1,s=Int32,int32,rw"}));
+                                                   "t_slow,1,s=Slow,int32,rw", "t_ok,1,s=Int32,int32,rw",
+                                                   "t_tt,1,s=FailTimeoutText,string,rw", "t_txt,1,s=String,string,rw"}));
         ASSERT_EQ(m_drv.Start(), 0);
-        ASSERT_TRUE(m_drv.WaitLog("monitor 4 tags success, 0 tags failed!"));
+        ASSERT_TRUE(m_drv.WaitLog("monitor 6 tags success, 0 tags failed!"));
     }
     // How often the server saw a write of node arrive.
     size_t Attempts(const std::string& node)
@@ -73,9 +74,22 @@ TEST_F(WriteFaults, NodeStatusFromAnAnsweringServerDropsTheWriteOnce)
     EXPECT_EQ(Logs("Write opcua value tag s=FailComm failed 0x80050000"), 1u);
     EXPECT_EQ(Logs("dropped after"), 0u);
     EXPECT_EQ(Logs("Not connected"), 0u) << "a node's status is no connection failure";
-    EXPECT_EQ(Logs("monitor 4 tags success"), 1u) << "the session stayed";
+    EXPECT_EQ(Logs("monitor 6 tags success"), 1u) << "the session stayed";
     for (int v : {3, 4, 5})
         EXPECT_EQ(Written("s=Int32", v), 1u) << v;
+}
+
+TEST_F(WriteFaults, ObjectWriteWithANodeStatusIsDroppedOnce)
+{
+    ASSERT_EQ(m_drv.WriteObj("t_tt", TT_STRING, "first"), 0);
+    ASSERT_EQ(m_drv.WriteObj("t_txt", TT_STRING, "second"), 0);
+    ASSERT_FALSE(m_server.WaitFor({"\"node\":\"s=String\"", "\"value\":\"second\""}, std::chrono::seconds(30)).empty());
+    ASSERT_TRUE(m_drv.WaitLog("Write object tag s=String success"));
+    ASSERT_EQ(m_drv.WriteObj("t_txt", TT_STRING, "third"), 0);
+    ASSERT_FALSE(m_server.WaitFor({"\"node\":\"s=String\"", "\"value\":\"third\""}, std::chrono::seconds(30)).empty());
+    EXPECT_EQ(Attempts("s=FailTimeoutText"), 1u);
+    EXPECT_EQ(Logs("Write object tag s=FailTimeoutText failed 0x800a0000"), 1u);
+    EXPECT_EQ(Logs("Not connected"), 0u);
 }
 
 TEST_F(WriteFaults, ReplyLaterThanTheTimeOutIsTriedThreeTimesThenDropped)
@@ -83,7 +97,7 @@ TEST_F(WriteFaults, ReplyLaterThanTheTimeOutIsTriedThreeTimesThenDropped)
     ASSERT_EQ(m_drv.WriteVal("t_slow", TT_INT32, V32(7)), 0);
     ASSERT_TRUE(m_drv.WaitLog("Write opcua value tag s=Slow dropped after 3 attempts", 1, std::chrono::seconds(60)));
     // each attempt closed the connection and opened a new session
-    EXPECT_TRUE(m_drv.WaitLog("monitor 4 tags success", 4, std::chrono::seconds(20)));
+    EXPECT_TRUE(m_drv.WaitLog("monitor 6 tags success", 4, std::chrono::seconds(20)));
     ASSERT_EQ(m_drv.WriteVal("t_ok", TT_INT32, V32(8)), 0);
     EXPECT_TRUE(Reaches(8));
     EXPECT_EQ(Attempts("s=Slow"), 3u);

@@ -146,6 +146,22 @@ bool CFakeServer::WaitForRequest(UA_UInt32 typeId, size_t count, int timeoutMs)
 }
 
 // The answers a well-behaved server gives.
+// The count of the array that follows the request header and skip bytes.
+static UA_Int32 ArrayCount(const FakeRequest& r, size_t skip)
+{
+    CReader rd(r.body.data(), r.body.size());
+    UA_NodeId auth;
+    if (rd.NodeId(&auth))
+        UA_NodeId_clear(&auth);
+    rd.Skip(8 + 4 + 4); // timestamp, handle, diagnostics
+    rd.SkipString();    // audit entry
+    rd.U32();           // timeout hint
+    rd.Skip(2 + 1);     // empty additional header
+    rd.Skip(skip);
+    UA_Int32 n = rd.I32();
+    return rd.Ok() && n > 0 ? n : 1;
+}
+
 bool CFakeServer::Default(const FakeRequest& r)
 {
     switch (r.typeId)
@@ -223,26 +239,51 @@ bool CFakeServer::Default(const FakeRequest& r)
             w.U32(2);
         });
         return true;
-    case ID_CREATEMONITOREDITEMS_REQ:
+    case ID_CREATEMONITOREDITEMS_REQ: {
+        // as many results as items asked for: after the header, the
+        // subscription and the time stamps
+        UA_Int32 n = ArrayCount(r, 8);
         SendResponse(r.requestId, ID_CREATEMONITOREDITEMS_RESP, [&](CWriter& w) {
             ResponseHeader(w);
-            w.I32(1);
-            w.U32(UA_STATUSCODE_GOOD);
-            w.U32(m_nextItem++);
-            w.F64(250);
-            w.U32(1);
-            w.EmptyExtensionObject();
+            w.I32(n);
+            for (UA_Int32 i = 0; i < n; i++)
+            {
+                w.U32(UA_STATUSCODE_GOOD);
+                w.U32(m_nextItem++);
+                w.F64(250);
+                w.U32(1);
+                w.EmptyExtensionObject();
+            }
             w.I32(-1);
         });
         return true;
-    case ID_WRITE_REQ:
+    }
+    case ID_WRITE_REQ: {
+        UA_Int32 n = ArrayCount(r, 0);
         SendResponse(r.requestId, ID_WRITE_RESP, [&](CWriter& w) {
             ResponseHeader(w);
-            w.I32(1);
-            w.U32(UA_STATUSCODE_GOOD);
+            w.I32(n);
+            for (UA_Int32 i = 0; i < n; i++)
+                w.U32(UA_STATUSCODE_GOOD);
             w.I32(-1);
         });
         return true;
+    }
+    case ID_READ_REQ: {
+        // no node of ours is readable: each result is a Bad status
+        UA_Int32 n = ArrayCount(r, 12);
+        SendResponse(r.requestId, ID_READ_RESP, [&](CWriter& w) {
+            ResponseHeader(w);
+            w.I32(n);
+            for (UA_Int32 i = 0; i < n; i++)
+            {
+                w.U8(0x02); // status only
+                w.U32(UA_STATUSCODE_BADNODEIDUNKNOWN);
+            }
+            w.I32(-1);
+        });
+        return true;
+    }
     case ID_CLOSESESSION_REQ:
         SendResponse(r.requestId, ID_CLOSESESSION_RESP, [&](CWriter& w) { ResponseHeader(w); });
         return true;

@@ -58,6 +58,10 @@ class CColorButton : public CButton
 
   private:
     void Notify(UINT message, COLORREF colour);
+    // 2027 then the ending (2028 or 2029) to the parent; 2025 after 2028
+    // when the colour changed.
+    void EndPopup(UINT ending, COLORREF colour);
+    void EndPopupSilently();
     HWND m_hPopup; // the pop-up opened by the last click, while it lives
 };
 

@@ -20,7 +20,21 @@ CColorButton::CColorButton()
 {
 }
 
-CColorButton::~CColorButton() = default;
+CColorButton::~CColorButton()
+{
+    // An object that goes before its window (its window dies after this,
+    // without OnDestroy): the pop-up must not outlive it either.
+    EndPopupSilently();
+}
+
+void CColorButton::EndPopupSilently()
+{
+    if (HWND hPopup = GetPopupWindow())
+        if (CColourPopup* popup = CColourPopup::FromButtonPopup(hPopup))
+            popup->EndSilently();
+    m_hPopup = nullptr;
+    m_bPopupOpen = FALSE;
+}
 
 void CColorButton::SetColor(COLORREF colour)
 {
@@ -49,11 +63,7 @@ int CColorButton::OnCreate(LPCREATESTRUCTA lpCreateStruct)
 void CColorButton::OnDestroy()
 {
     // The pop-up ends without a word: nobody is left to hear it.
-    if (HWND hPopup = GetPopupWindow())
-        if (CColourPopup* popup = CColourPopup::FromButtonPopup(hPopup))
-            popup->EndSilently();
-    m_hPopup = nullptr;
-    m_bPopupOpen = FALSE;
+    EndPopupSilently();
     CButton::OnDestroy();
 }
 
@@ -86,37 +96,33 @@ void CColorButton::Notify(UINT message, COLORREF colour)
 
 LRESULT CColorButton::OnSelEndOK(WPARAM, LPARAM lParam)
 {
-    COLORREF colour = static_cast<COLORREF>(lParam);
+    EndPopup(CPN_SELENDOK, static_cast<COLORREF>(lParam));
+    return 1;
+}
+
+LRESULT CColorButton::OnSelEndCancel(WPARAM, LPARAM lParam)
+{
+    EndPopup(CPN_SELENDCANCEL, static_cast<COLORREF>(lParam));
+    return 1;
+}
+
+void CColorButton::EndPopup(UINT ending, COLORREF colour)
+{
     COLORREF before = m_crColour;
     m_bPopupOpen = FALSE;
     m_hPopup = nullptr;
     SetColor(colour);
     // The parent may destroy the button in its handler: what follows uses
     // only what was read before.
-    HWND hSelf = m_hWnd;
-    HWND hParent = ::GetParent(hSelf);
-    WPARAM id = static_cast<WPARAM>(::GetDlgCtrlID(hSelf));
-    if (!hParent)
-        return 1;
-    ::SendMessageA(hParent, CPN_CLOSEUP, id, lParam);
-    ::SendMessageA(hParent, CPN_SELENDOK, id, lParam);
-    if (colour != before)
-        ::SendMessageA(hParent, CPN_SELCHANGE, id, lParam);
-    return 1;
-}
-
-LRESULT CColorButton::OnSelEndCancel(WPARAM, LPARAM lParam)
-{
-    m_bPopupOpen = FALSE;
-    m_hPopup = nullptr;
-    SetColor(static_cast<COLORREF>(lParam));
     HWND hParent = ::GetParent(m_hWnd);
     WPARAM id = static_cast<WPARAM>(::GetDlgCtrlID(m_hWnd));
     if (!hParent)
-        return 1;
+        return;
+    LPARAM lParam = static_cast<LPARAM>(colour);
     ::SendMessageA(hParent, CPN_CLOSEUP, id, lParam);
-    ::SendMessageA(hParent, CPN_SELENDCANCEL, id, lParam);
-    return 1;
+    ::SendMessageA(hParent, ending, id, lParam);
+    if (ending == CPN_SELENDOK && colour != before)
+        ::SendMessageA(hParent, CPN_SELCHANGE, id, lParam);
 }
 
 LRESULT CColorButton::OnSelChange(WPARAM, LPARAM lParam)

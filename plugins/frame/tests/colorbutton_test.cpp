@@ -374,6 +374,20 @@ TEST(ColorButton, ADestroyedButtonEndsItsPopupSilently)
     EXPECT_EQ(f.parent.m_notes, expected);
 }
 
+TEST(ColorButton, AButtonObjectDeletedBeforeItsWindowEndsItsPopup)
+{
+    CNoteParent parent;
+    ASSERT_TRUE(parent.Create());
+    CColorButton* button = new CColorButton;
+    ASSERT_TRUE(button->Create("", WS_VISIBLE, CRect(0, 0, 120, 24), &parent, kId));
+    ::SendMessageA(button->m_hWnd, BM_CLICK, 0, 0);
+    HWND hPopup = button->GetPopupWindow();
+    ASSERT_NE(hPopup, nullptr);
+    delete button;
+    EXPECT_FALSE(::IsWindow(hPopup));
+    EXPECT_EQ(parent.m_notes, std::vector<Note>{N(CPN_DROPDOWN, CLR_AUTOMATIC)});
+}
+
 TEST(ColorButton, DrawsItsColourAndArrow)
 {
     struct DrawCase
@@ -456,6 +470,17 @@ TEST(ColorButton, DataExchangeMovesTheColour)
     DDX_ColorButton(&load, kId, value);
     EXPECT_EQ(f.button.GetColor(), RGB(7, 7, 7));
     EXPECT_EQ(f.button.GetButtonStyle(), static_cast<UINT>(BS_OWNERDRAW));
+
+    // Creatable by its class name, with the automatic colour and both texts.
+    CRuntimeClass* cls = CRuntimeClass::FromName("CColorButton");
+    ASSERT_NE(cls, nullptr);
+    CObject* made = cls->CreateObject();
+    CColorButton* fresh = dynamic_cast<CColorButton*>(made);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetColor(), CLR_AUTOMATIC);
+    EXPECT_STREQ(fresh->m_strDefaultText, "Automatic");
+    EXPECT_STREQ(fresh->m_strCustomText, "More Colors...");
+    delete made;
 }
 
 } // namespace

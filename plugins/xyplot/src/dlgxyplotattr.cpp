@@ -5,7 +5,7 @@
 
 #include "dlgxyplotattr.h"
 
-#include <commdlg.h>
+#include <afxdlgs.h>
 
 #include <initializer_list>
 
@@ -68,67 +68,54 @@ void CDlgXyPlotMinAttr::LoadFrom(const CXyPlotAttr& attr)
     m_strXMin = attr.m_strXMin;
 }
 
-CString CDlgXyPlotMinAttr::ItemText(int id) const
+void CDlgXyPlotMinAttr::DoDataExchange(CDataExchange* pDX)
 {
-    CString text;
-    CWnd* item = GetDlgItem(id);
-    if (item)
-        item->GetWindowText(text);
-    return text;
-}
-
-void CDlgXyPlotMinAttr::SetItemText(int id, const CString& text)
-{
-    ::SetDlgItemTextA(m_hWnd, id, text);
-}
-
-int CDlgXyPlotMinAttr::Checked(int id) const
-{
-    return ::IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED ? 1 : 0;
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_XY_BACKCOLOR, m_stcColor);
+    DDX_Text(pDX, IDC_XY_TITLE, m_strTitle);
+    // The combo boxes are edited as texts.
+    DDX_Text(pDX, IDC_XY_XMAX, m_strXMax);
+    DDX_Text(pDX, IDC_XY_YMAX, m_strYMax);
+    DDX_Text(pDX, IDC_XY_XMIN, m_strXMin);
+    DDX_Text(pDX, IDC_XY_YMIN, m_strYMin);
+    DDX_Check(pDX, IDC_XY_SHOWTITLE, m_bTitle);
+    DDX_Check(pDX, IDC_XY_SHOWTAG, m_bTagName);
+    DDX_Check(pDX, IDC_XY_SHOWGRID, m_bGrid);
+    DDX_Check(pDX, IDC_XY_SHOWYVALUES, m_bYValues);
+    DDX_Check(pDX, IDC_XY_PLOTLINE, m_bPlotLine);
+    DDX_Check(pDX, IDC_XY_FILTER, m_bFilter);
+    // The two radio buttons as one index. An axis mode other than 0 or 1
+    // checks neither, and is kept when neither is checked at OK.
+    HWND single = pDX->PrepareCtrl(IDC_XY_SINGLEY), multi = pDX->PrepareCtrl(IDC_XY_MULTIY);
+    if (!pDX->m_bSaveAndValidate)
+    {
+        ::SendMessageA(single, BM_SETCHECK, m_nMultiY == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+        ::SendMessageA(multi, BM_SETCHECK, m_nMultiY == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    else if (::SendMessageA(single, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        m_nMultiY = 0;
+    else if (::SendMessageA(multi, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        m_nMultiY = 1;
 }
 
 void CDlgXyPlotMinAttr::EnableYLimits(bool enable)
 {
     for (int id : {IDC_XY_YMAX, IDC_XY_YMIN})
     {
-        ::EnableWindow(::GetDlgItem(m_hWnd, id), enable);
+        CWnd* combo = GetDlgItem(id);
+        if (!combo)
+            continue;
+        combo->EnableWindow(enable);
         if (!enable)
-            SetItemText(id, "Auto");
+            combo->SetWindowText("Auto");
     }
 }
 
 BOOL CDlgXyPlotMinAttr::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // The swatch takes the place of the static of the template, with its id.
-    HWND placeholder = ::GetDlgItem(m_hWnd, IDC_XY_BACKCOLOR);
-    CRect rc(48, 29, 186, 43);
-    if (placeholder)
-    {
-        ::GetWindowRect(placeholder, &rc);
-        ScreenToClient(&rc);
-        ::DestroyWindow(placeholder);
-    }
-    m_stcColor.Create("STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, rc, this, IDC_XY_BACKCOLOR);
-
     for (int id : {IDC_XY_XMAX, IDC_XY_YMAX, IDC_XY_XMIN, IDC_XY_YMIN})
         ::SendDlgItemMessageA(m_hWnd, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Auto"));
-    SetItemText(IDC_XY_TITLE, m_strTitle);
-    SetItemText(IDC_XY_XMAX, m_strXMax);
-    SetItemText(IDC_XY_YMAX, m_strYMax);
-    SetItemText(IDC_XY_XMIN, m_strXMin);
-    SetItemText(IDC_XY_YMIN, m_strYMin);
-    const struct
-    {
-        int id;
-        int value;
-    } kChecks[] = {{IDC_XY_SHOWTITLE, m_bTitle},     {IDC_XY_SHOWTAG, m_bTagName},   {IDC_XY_SHOWGRID, m_bGrid},
-                   {IDC_XY_SHOWYVALUES, m_bYValues}, {IDC_XY_PLOTLINE, m_bPlotLine}, {IDC_XY_FILTER, m_bFilter}};
-    for (auto& c : kChecks)
-        ::CheckDlgButton(m_hWnd, c.id, c.value ? BST_CHECKED : BST_UNCHECKED);
-    // An axis mode other than 0 or 1 checks neither button.
-    ::CheckDlgButton(m_hWnd, IDC_XY_SINGLEY, m_nMultiY == 0 ? BST_CHECKED : BST_UNCHECKED);
-    ::CheckDlgButton(m_hWnd, IDC_XY_MULTIY, m_nMultiY == 1 ? BST_CHECKED : BST_UNCHECKED);
     if (m_nMultiY != 0)
         EnableYLimits(false);
     return TRUE;
@@ -146,35 +133,15 @@ void CDlgXyPlotMinAttr::OnMultiY()
 
 void CDlgXyPlotMinAttr::OnPickColor()
 {
-    static COLORREF custom[16];
-    CHOOSECOLORA cc = {};
-    cc.lStructSize = sizeof cc;
-    cc.hwndOwner = m_hWnd;
-    cc.rgbResult = m_stcColor.m_crColor;
-    cc.lpCustColors = custom;
-    cc.Flags = CC_RGBINIT;
-    if (::ChooseColorA(&cc))
-        m_stcColor.SetColor(cc.rgbResult);
+    CColorDialog dlg(m_stcColor.m_crColor, 0, this);
+    if (dlg.DoModal() == IDOK)
+        m_stcColor.SetColor(dlg.GetColor());
 }
 
 void CDlgXyPlotMinAttr::OnOK()
 {
-    m_strTitle = ItemText(IDC_XY_TITLE);
-    m_strXMax = ItemText(IDC_XY_XMAX);
-    m_strYMax = ItemText(IDC_XY_YMAX);
-    m_strXMin = ItemText(IDC_XY_XMIN);
-    m_strYMin = ItemText(IDC_XY_YMIN);
-    m_bTitle = Checked(IDC_XY_SHOWTITLE);
-    m_bTagName = Checked(IDC_XY_SHOWTAG);
-    m_bGrid = Checked(IDC_XY_SHOWGRID);
-    m_bYValues = Checked(IDC_XY_SHOWYVALUES);
-    m_bPlotLine = Checked(IDC_XY_PLOTLINE);
-    m_bFilter = Checked(IDC_XY_FILTER);
-    // Neither button checked keeps the mode that was loaded.
-    if (Checked(IDC_XY_SINGLEY))
-        m_nMultiY = 0;
-    else if (Checked(IDC_XY_MULTIY))
-        m_nMultiY = 1;
+    if (!UpdateData(TRUE))
+        return;
 
     const struct
     {
@@ -208,7 +175,7 @@ void CDlgXyPlotMinAttr::OnOK()
         m_pAttr->m_strXMax = m_strXMax;
         m_pAttr->m_strXMin = m_strXMin;
     }
-    CDialog::OnOK();
+    EndDialog(IDOK);
 }
 
 int CWinXyPlot::EditAttributes()

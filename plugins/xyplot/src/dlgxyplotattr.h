@@ -1,6 +1,7 @@
 // The XY plot's properties dialog (resource 8001) and its colour swatch.
 #pragma once
 
+#include <afxddx.h>
 #include <afxwin.h>
 
 #include "xyplotattr.h"
@@ -45,6 +46,7 @@ class CDlgXyPlotMinAttr : public CDialog
     CXyPlotAttr* m_pAttr;
 
   protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     DECLARE_MESSAGE_MAP()
@@ -54,7 +56,4 @@ class CDlgXyPlotMinAttr : public CDialog
 
   private:
     void EnableYLimits(bool enable);
-    CString ItemText(int id) const;
-    void SetItemText(int id, const CString& text);
-    int Checked(int id) const;
 };

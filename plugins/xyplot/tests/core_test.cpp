@@ -220,6 +220,18 @@ TEST(XyPlotMap, TimeAxisLinearAcrossTwoToTheTwentyThree)
     EXPECT_EQ(250, plot.GetSample(1)->x);
 }
 
+TEST(XyPlotMap, DynamicPointOnATimeAxisIsAStamp)
+{
+    // Its x holds a stamp's bits, mapped like the X cells.
+    const int32_t edge = 200 << 23;
+    CXyPlotCore plot;
+    plot.Layout(kWindow);
+    plot.SetCurVal(1, 0, 0, static_cast<uint32_t>(edge + 50), XyFloatCell(2));
+    ASSERT_EQ(1, CommitTime(plot, {edge - 100, edge, edge + 100}, {1, 2, 3}));
+    EXPECT_EQ(250 + 450 / 4, plot.m_dyn[1].px);
+    EXPECT_EQ(plot.GetSample(1)->y[1], plot.m_dyn[1].py);
+}
+
 TEST(XyPlotMap, DescendingStampsGiveAReversedAxis)
 {
     // The axis runs from the first stamp to the last, so the points still

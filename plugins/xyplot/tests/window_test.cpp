@@ -318,6 +318,109 @@ TEST(XyPlotWindow, ConfigurationCommands)
     bmp.SavePng("xyplot_loaded_config.png");
 }
 
+TEST(XyPlotWindow, BackgroundFromTheColourDialog)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
+    // The swatch starts with the stored background and takes the chosen one.
+    CModalDriver driver;
+    COLORREF swatch = 0;
+    driver.Expect(ModalKind::Dialog, "属性").Click(8002);
+    driver.Expect(ModalKind::ColorDialog).SetColor(RGB(10, 20, 30)).Click(IDOK);
+    driver.Expect(ModalKind::Dialog, "属性")
+        .Do([&](HWND dlg) {
+            HWND item = ::GetDlgItem(dlg, 8001);
+            RECT rc;
+            ::GetClientRect(item, &rc);
+            CTestBitmap bmp(rc.right, rc.bottom);
+            ::SendMessageA(item, WM_PAINT, reinterpret_cast<WPARAM>(bmp.Dc()), 0);
+            swatch = bmp.Pixel(rc.right / 2, rc.bottom / 2);
+        })
+        .Click(IDOK);
+    EXPECT_EQ(0, engine.Properties().result);
+    EXPECT_TRUE(driver.Failures().empty());
+    EXPECT_EQ(RGB(10, 20, 30), swatch);
+    EXPECT_NE(std::string::npos, SavedText(engine).find("\t1971210\t"));
+    CTestBitmap bmp(600, 400);
+    bmp.PaintWindow(engine.Chart());
+    EXPECT_EQ(RGB(10, 20, 30), bmp.Pixel(300, 200));
+}
+
+TEST(XyPlotWindow, PictureClosedUnderTheDialog)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
+    // The dialog has no owner: the engine may close the picture meanwhile.
+    CModalDriver driver;
+    driver.Expect(ModalKind::Dialog, "属性").Do([&](HWND) { engine.DestroyChart(); }).Click(IDOK);
+    CommandResult r = engine.Properties();
+    EXPECT_TRUE(driver.Failures().empty());
+    EXPECT_TRUE(r.Acked());
+    EXPECT_EQ(1, r.result); // nothing was changed: the window is gone
+    EXPECT_FALSE(engine.ChartAlive());
+}
+
+TEST(XyPlotWindow, LoadConfigReadsAtMostTheCapacity)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
+    // A length beyond the capacity: only the capacity's bytes are read.
+    char bytes[] = "ABC\tDEF\tGHI\t";
+    PlugBuffer buf = {4, 100, 0, bytes};
+    EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, &buf).result);
+    EXPECT_EQ(0u, SavedText(engine).find("ABC\tAuto\tAuto\t"));
+    // A length with no data: nothing read, nothing changed.
+    PlugBuffer none = {0, 10, 0, nullptr};
+    EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, &none).result);
+    EXPECT_EQ(0u, SavedText(engine).find("ABC\t"));
+    int size = -1;
+    engine.ConfigSize(&size);
+    EXPECT_EQ(static_cast<int>(SavedText(engine).size()), size);
+}
+
+// Curve pixels in the left third of the plot, upper and lower half.
+std::pair<int, int> LeftEnd(CTestEngine& engine, COLORREF colour, const char* png)
+{
+    CTestBitmap bmp(600, 400);
+    bmp.PaintWindow(engine.Chart());
+    bmp.SavePng(png);
+    return {bmp.Count({26, 44, 200, 200}, colour), bmp.Count({26, 200, 200, 363}, colour)};
+}
+
+TEST(XyPlotWindow, TimeAxisSwitch)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
+    const COLORREF red = RGB(255, 0, 0);
+    // Descending X, numeric: sorted, so the left end holds y = 3 (high).
+    ASSERT_EQ(1, SetSeries(engine, {{3000, 2000, 1000}, {1, 2, 3}}, "X", red));
+    auto numeric = LeftEnd(engine, red, "xyplot_numeric_descending.png");
+    EXPECT_GT(numeric.first, numeric.second);
+    // The same stamps as a time axis: kept in order on a reversed axis, so
+    // the left end holds y = 1 (low).
+    const int32_t stamps[] = {3000, 2000, 1000};
+    const float ys[] = {1, 2, 3};
+    CXyCall(0, 2).Int(2, 2).Send(engine);
+    CXyCall(1, 7)
+        .Int(2, 0)
+        .Ptr(3, "时间")
+        .UInt(4, 0)
+        .Int(5, 0)
+        .Ptr(6, stamps, PT_PTR | PT_FLOAT)
+        .Int(7, 3)
+        .Send(engine);
+    CXyCall(1, 7).Int(2, 1).Ptr(3, "y").UInt(4, red).Int(5, 0).Ptr(6, ys, PT_PTR | PT_FLOAT).Int(7, 3).Send(engine);
+    CXyCall end(2, 1);
+    end.Send(engine);
+    ASSERT_EQ(1, end.Ret().value.i32);
+    auto time = LeftEnd(engine, red, "xyplot_time_descending.png");
+    EXPECT_LT(time.first, time.second);
+    // Renamed by a new xy_setdata for group 0: numeric again.
+    ASSERT_EQ(1, SetSeries(engine, {{3000, 2000, 1000}, {1, 2, 3}}, "X", red));
+    auto again = LeftEnd(engine, red, "xyplot_numeric_again.png");
+    EXPECT_GT(again.first, again.second);
+}
+
 TEST(XyPlotWindow, EmptyPlotPicture)
 {
     CTestEngine engine;
@@ -431,6 +534,85 @@ TEST(XyPlotWindow, DialogRoundThroughTheEngine)
     EXPECT_EQ(1, engine.Properties().result);
     EXPECT_TRUE(cancel.Failures().empty());
     EXPECT_EQ(0u, SavedText(engine).find("T\t"));
+}
+
+} // namespace
+
+namespace
+{
+
+HCURSOR ClassPointer(HWND hWnd)
+{
+    return reinterpret_cast<HCURSOR>(::GetClassLongPtrA(hWnd, GCLP_HCURSOR));
+}
+
+void Mouse(HWND hWnd, UINT msg, int x, int y, WPARAM keys = 0)
+{
+    ::SendMessageA(hWnd, msg, keys, MAKELPARAM(x, y));
+}
+
+TEST(XyPlotWindow, CursorWithTheMouse)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400)); // plot 25..575 x 43..364
+    HWND chart = engine.Chart();
+    // Without data the mouse does nothing (but the event still goes out).
+    Mouse(chart, WM_MOUSEMOVE, 25, 200);
+    EXPECT_EQ(1u, engine.m_events.size());
+    ASSERT_EQ(1, SetSeries(engine, {Ramp(11, 0, 1), Ramp(11, 0, 1)}));
+
+    const HCURSOR sizewe = ::LoadCursor(nullptr, IDC_SIZEWE), arrow = ::LoadCursor(nullptr, IDC_ARROW);
+    Mouse(chart, WM_MOUSEMOVE, 26, 200);
+    EXPECT_EQ(sizewe, ClassPointer(chart)); // an edge zone with a cursor free
+    Mouse(chart, WM_MOUSEMOVE, 300, 200);
+    EXPECT_EQ(arrow, ClassPointer(chart));
+
+    // Pulled out of the left edge: the mouse is captured while it is dragged.
+    Mouse(chart, WM_LBUTTONDOWN, 25, 200, MK_LBUTTON);
+    EXPECT_EQ(chart, ::GetCapture());
+    Mouse(chart, WM_MOUSEMOVE, 250, 200, MK_LBUTTON);
+    Mouse(chart, WM_LBUTTONUP, 250, 200);
+    EXPECT_EQ(nullptr, ::GetCapture());
+    CTestBitmap bmp(600, 400);
+    bmp.PaintWindow(chart);
+    bmp.SavePng("xyplot_window_cursor.png");
+    // The cursor landed on the sample at x = 250 (value 4, the axis runs
+    // from -0.5 to 10.5): its guide down to the axis.
+    EXPECT_EQ(RGB(0, 0, 0), bmp.Pixel(250, 360));
+    Mouse(chart, WM_MOUSEMOVE, 250, 200);
+    EXPECT_EQ(sizewe, ClassPointer(chart)); // over a placed cursor
+
+    // Grabbed again and released outside the window: it is free again.
+    Mouse(chart, WM_LBUTTONDOWN, 249, 200, MK_LBUTTON);
+    Mouse(chart, WM_MOUSEMOVE, 700, 200, MK_LBUTTON);
+    Mouse(chart, WM_LBUTTONUP, 700, 200);
+    CTestBitmap after(600, 400);
+    after.PaintWindow(chart);
+    EXPECT_NE(RGB(0, 0, 0), after.Pixel(250, 360));
+
+    // A lost capture drops the dragged cursor where it was last.
+    Mouse(chart, WM_LBUTTONDOWN, 575, 200, MK_LBUTTON);
+    Mouse(chart, WM_MOUSEMOVE, 340, 200, MK_LBUTTON);
+    ::ReleaseCapture();
+    CTestBitmap dropped(600, 400);
+    dropped.PaintWindow(chart);
+    EXPECT_EQ(RGB(0, 0, 0), dropped.Pixel(350, 360)); // the sample at x = 350 (value 6)
+}
+
+TEST(XyPlotWindow, SoakLoadWindowFree)
+{
+    // The frame's load/free cycle for this plug-in: the class goes with the
+    // library, and nothing of it stays behind.
+    for (int i = 0; i < 50; ++i)
+    {
+        CTestEngine engine;
+        ASSERT_TRUE(engine.Open(kPlugin, kClass, 300, 200)) << i;
+        ASSERT_EQ(1, SetSeries(engine, {{1, 2, 3}, {4, 5, 6}})) << i;
+        CTestBitmap bmp(300, 200);
+        bmp.PaintWindow(engine.Chart());
+    }
+    WNDCLASSA wc;
+    EXPECT_FALSE(::GetClassInfoA(nullptr, kClass, &wc));
 }
 
 } // namespace

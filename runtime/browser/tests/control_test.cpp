@@ -19,27 +19,6 @@ namespace
 const char kClsidKey[] = "CLSID\\{C9F34543-9149-44B9-AE94-7AB4A5636D0A}";
 const char kPageKey[] = "CLSID\\{06BE79B4-E3D0-431C-A286-8A912CD76C47}";
 
-std::string KeyValue(const std::string& key, const char* name = nullptr)
-{
-    HKEY h;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return "<none>";
-    char buf[512] = {};
-    DWORD size = sizeof buf;
-    LONG r = ::RegQueryValueExA(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
-    ::RegCloseKey(h);
-    return r == ERROR_SUCCESS ? std::string(buf) : "<none>";
-}
-
-bool KeyExists(const std::string& key)
-{
-    HKEY h;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(h);
-    return true;
-}
-
 class Ocx : public ::testing::Test
 {
   protected:
@@ -398,6 +377,15 @@ TEST_F(Ocx, DispatchTable)
     EXPECT_EQ(S_OK, obj->GetMiscStatus(DVASPECT_CONTENT, &misc));
     EXPECT_EQ(0x20191u, misc);
     obj->Release();
+
+    // A reset empties the texts and keeps what has no default.
+    IPersistStreamInit* ps = nullptr;
+    ASSERT_EQ(S_OK, ctrl->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+    ASSERT_EQ(S_OK, ps->InitNew());
+    ps->Release();
+    EXPECT_EQ("", Text(ctrl, 1));
+    EXPECT_EQ("", Text(ctrl, 2));
+    EXPECT_EQ(7, Long(ctrl, 9));
     EXPECT_EQ(0u, ctrl->Release());
 }
 
@@ -490,6 +478,13 @@ TEST_F(Ocx, TheWindowHoldsTheEngineAndTellsReadyStateOnceAndDrawsBlack)
     ::GetWindowRect(wnd, &r);
     EXPECT_EQ(620, r.right - r.left);
 
+    // A click on the control that is not UI-active activates it first.
+    EXPECT_EQ(0, site.m_nUIActivate);
+    ::SendMessageA(wnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(site.m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_EQ(1, site.m_nUIActivate);
+    ::SendMessageA(wnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(site.m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_EQ(1, site.m_nUIActivate);
+
     // The control's own drawing: all black.
     IViewObject2* vo = nullptr;
     ASSERT_EQ(S_OK, ctrl->QueryInterface(IID_IViewObject2, reinterpret_cast<void**>(&vo)));
@@ -513,6 +508,48 @@ TEST_F(Ocx, TheWindowHoldsTheEngineAndTellsReadyStateOnceAndDrawsBlack)
     ip->Release();
     sink.Disconnect();
     site.Unembed();
+    EXPECT_EQ(0u, ctrl->Release());
+}
+
+TEST_F(Ocx, ThePropertyPageShowsItsEmptyTemplateUnderItsCaption)
+{
+    IUnknown* ctrl = CreateControl();
+    ASSERT_NE(nullptr, ctrl);
+    ISpecifyPropertyPages* spp = nullptr;
+    ASSERT_EQ(S_OK, ctrl->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&spp)));
+    CAUUID pages;
+    ASSERT_EQ(S_OK, spp->GetPages(&pages));
+    ASSERT_EQ(1u, pages.cElems);
+    EXPECT_TRUE(pages.pElems[0] == CLSID_ZelvorctrlPropPage);
+    ::CoTaskMemFree(pages.pElems);
+    spp->Release();
+
+    IPropertyPage* page = nullptr;
+    ASSERT_EQ(S_OK, ::CoCreateInstance(CLSID_ZelvorctrlPropPage, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                                       reinterpret_cast<void**>(&page)));
+    PROPPAGEINFO info = {};
+    info.cb = sizeof info;
+    ASSERT_EQ(S_OK, page->GetPageInfo(&info));
+    EXPECT_STREQ(L"General", info.pszTitle);
+    // 250 x 62 dialog units of an 8-point font: wider than high, a few hundred pixels.
+    EXPECT_GT(info.size.cx, 250);
+    EXPECT_GT(info.size.cy, 62);
+    EXPECT_GT(info.size.cx, 3 * info.size.cy);
+    ::CoTaskMemFree(info.pszTitle);
+    EXPECT_EQ(S_OK, page->SetObjects(1, &ctrl));
+    CTestSite site;
+    ASSERT_TRUE(site.CreateFrame(600, 300));
+    RECT rc = {10, 10, 10 + info.size.cx, 10 + info.size.cy};
+    ASSERT_EQ(S_OK, page->Activate(site.m_hWnd, &rc, FALSE));
+    HWND child = ::GetWindow(site.m_hWnd, GW_CHILD);
+    ASSERT_NE(nullptr, child);
+    EXPECT_EQ(nullptr, ::GetWindow(child, GW_CHILD)) << "no controls";
+    EXPECT_EQ(S_FALSE, page->IsPageDirty());
+    EXPECT_EQ(S_OK, page->Apply());
+    EXPECT_EQ(S_OK, page->Deactivate());
+    EXPECT_FALSE(::IsWindow(child));
+    page->SetObjects(0, nullptr);
+    EXPECT_EQ(0u, page->Release());
     EXPECT_EQ(0u, ctrl->Release());
 }
 

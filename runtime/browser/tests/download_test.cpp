@@ -4,6 +4,8 @@
 #include "pagefixture.h"
 #include "runctrl.h"
 
+#include <algorithm>
+
 using namespace oletest;
 
 namespace
@@ -110,6 +112,22 @@ TEST_F(Page, TheProjectThenTheStartPictureReachTheEngineWithLiveValues)
     // Values read through the control's dispatcher: the database and a local tag.
     ASSERT_TRUE(PumpUntil([&] { return ItemText(Engine(), 1) == "1.25 Q0"; }, 10000)) << ItemText(Engine(), 1);
     EXPECT_EQ("42.0 Q0", ItemText(Engine(), 2));
+    VARIANT v;
+    ASSERT_EQ(S_OK, GetProperty(m_ctrl, DISPID_READYSTATE, &v));
+    EXPECT_EQ(1, v.lVal) << "never complete";
+
+    // The picture shown stays current: asking for it again fetches nothing;
+    // spicname put by script switches at once.
+    OpenMain("主画面");
+    v.vt = VT_BSTR;
+    v.bstrVal = ::SysAllocString(L"second");
+    ASSERT_EQ(S_OK, PutProperty(m_ctrl, 2, v));
+    ::VariantClear(&v);
+    ASSERT_TRUE(WaitForJournal("recv 1074", 2));
+    EXPECT_NE(std::string::npos, JournalLines("recv 1074")[1].find("param=\"\""));
+    const std::vector<std::string> after = m_server.Log();
+    ASSERT_EQ(3u, after.size());
+    EXPECT_EQ("/plant/view/second", after[2]);
 }
 
 TEST_F(Page, SiteLockTable)
@@ -130,6 +148,7 @@ TEST_F(Page, SiteLockTable)
         {"/index.html", otherHost, false},
         {"/index.html", otherPort, false},
         {"/index.html", "file:///C:/plant/p.qnp", false},
+        {"/index.html", "", false}, // no project: the page itself is not fetched
         {nullptr, here, true},
     };
     for (const Case& c : cases)
@@ -201,6 +220,24 @@ TEST_F(Page, FailureTable)
         Close();
         m_server.ClearLog();
     }
+}
+
+TEST_F(Page, AProjectWithMoreThanEightConnectionEntriesLoadsTheFirstEight)
+{
+    // Eight entries, then the file's count raised to nine and a ninth entry
+    // appended: the connection entries end the file.
+    std::string bytes = ProjectBytes("dbcon 127.0.0.2 a \"\" 8001\ndbcon 127.0.0.3 a \"\" 8001\n"
+                                     "dbcon 127.0.0.4 a \"\" 8001\ndbcon 127.0.0.5 a \"\" 8001\n"
+                                     "dbcon 127.0.0.6 a \"\" 8001\ndbcon 127.0.0.7 a \"\" 8001\n"
+                                     "dbcon 127.0.0.8 a \"\" 8001\n");
+    const size_t entry = 56, countAt = bytes.size() - 8 * entry - 4;
+    ASSERT_EQ(std::string("\x08\0\0\0", 4), bytes.substr(countAt, 4));
+    bytes[countAt] = 9;
+    bytes += bytes.substr(bytes.size() - entry);
+    WriteFile("plant/p.qnp", bytes);
+    ASSERT_NE(nullptr, Open(Standard(L"second")));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    ASSERT_TRUE(PumpUntil([&] { return ItemText(Engine(), 1) == "1.25 Q0"; }, 10000)) << ItemText(Engine(), 1);
 }
 
 TEST_F(Page, WithoutConnectionThePictureComesAndReadsAnswerNotConnected)
@@ -357,6 +394,20 @@ TEST_F(Page, PopupTable)
     EXPECT_TRUE(sawEmpty);
     EXPECT_TRUE(sawPop);
 
+    // A position left of the control is held at its edge.
+    RequestPopup(REQ_OPENPOPUP, "pop", -50, 40);
+    ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 3; }, 10000));
+    bool sawClamped = false;
+    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    {
+        char cls[32];
+        ::GetClassNameA(h, cls, sizeof cls);
+        ::GetWindowRect(h, &r);
+        if (strcmp(cls, "QNRUNCTRLV5") == 0 && r.left == origin.x && r.top == origin.y + 40)
+            sawClamped = true;
+    }
+    EXPECT_TRUE(sawClamped);
+
     // 1232 closes the control's parent: the page's window.
     t_runctrlreq req = {};
     req.type = REQ_CLOSEHOST;
@@ -378,10 +429,16 @@ TEST_F(Page, NinePopupsWhileTheServerHoldsTheNinthIsDropped)
         RequestPopup(REQ_OPENPOPUP, "pop", 10 + i, 10);
     ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 8; }, 10000));
     EXPECT_EQ(2u + 8u, m_server.Log().size());
+    // A main picture asked for now is dropped too, and not kept as current.
+    OpenMain("second");
     m_server.Release("/plant/view/pop");
     ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 8; }, 10000));
     RequestPopup(REQ_OPENPOPUP, "pop", 50, 50);
     ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 9; }, 10000));
+    OpenMain("second");
+    ASSERT_TRUE(WaitForJournal("count=" + std::to_string(Picture("second").size()) + " param=\"p=1\""));
+    const std::vector<std::string> log = m_server.Log();
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), std::string("/plant/view/second")));
 }
 
 TEST_F(Page, CloseWithPopupsAndADownloadInFlightThenTheModuleMayUnload)

@@ -164,9 +164,9 @@ std::vector<std::string> PageTest::JournalLines(const char* what)
     return out;
 }
 
-bool PageTest::WaitForJournal(const char* what, size_t count, DWORD ms)
+bool PageTest::WaitForJournal(const std::string& what, size_t count, DWORD ms)
 {
-    return PumpUntil([&] { return JournalLines(what).size() >= count; }, ms);
+    return PumpUntil([&] { return JournalLines(what.c_str()).size() >= count; }, ms);
 }
 
 bool PageTest::WaitForRequests(size_t count, DWORD ms)

@@ -28,6 +28,7 @@ class PageTest : public ::testing::Test
     // The control's window and its main engine window.
     HWND ControlWindow();
     HWND Engine();
+
   public:
     // Journal lines holding `what`.
     std::vector<std::string> JournalLines(const char* what);
@@ -37,7 +38,7 @@ class PageTest : public ::testing::Test
     }
 
   protected:
-    bool WaitForJournal(const char* what, size_t count = 1, DWORD ms = 10000);
+    bool WaitForJournal(const std::string& what, size_t count = 1, DWORD ms = 10000);
     bool WaitForRequests(size_t count, DWORD ms = 10000);
     // What the engine's item shows ("1.25 Q0" for a value field).
     std::string ItemText(HWND engine, int item);

@@ -83,7 +83,9 @@ TEST(QniectrlUnload, ControlsMadeAndEndedInEveryLoadKeepNoTlsSlot)
     DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string ocx = std::string(path, n);
     ocx = ocx.substr(0, ocx.find_last_of("\\/") + 1) + "qniectrl.ocx";
-    const int cycles = 10000;
+    // A slot kept per load would run the process out of slots within about
+    // a thousand loads.
+    const int cycles = 3000;
     UnloadCycles run = RunUnloadCycles(ocx, cycles, [&](HMODULE m) { return UseControl(m, site); });
     EXPECT_EQ("", run.failure);
     EXPECT_EQ(0, run.slotsKept);

@@ -73,11 +73,6 @@ template <class A, class B> void Compare(const char* name, int calls, A measured
     printf("%-34s %10.2f us   floor %10.2f us   ratio %.2f\n", name, a * 1e6, b * 1e6, a / b);
 }
 
-bool Newer(const t_soeevent& a, const t_soeevent& b)
-{
-    return a.time != b.time ? a.time > b.time : a.autokey > b.autokey;
-}
-
 } // namespace
 
 int main()
@@ -185,7 +180,7 @@ int main()
             int end = count, write = count + 64;
             for (int j = 63; j >= 0; --j)
             {
-                int at = static_cast<int>(std::upper_bound(sorted.begin(), sorted.begin() + end, in[j], Newer) -
+                int at = static_cast<int>(std::upper_bound(sorted.begin(), sorted.begin() + end, in[j], SoeEventNewer) -
                                           sorted.begin());
                 int run = end - at;
                 write -= run;

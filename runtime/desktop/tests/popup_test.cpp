@@ -27,23 +27,9 @@ std::string ItemText(HWND engine, int item)
     return buf;
 }
 
-BOOL CALLBACK CollectPopup(HWND hwnd, LPARAM lParam)
-{
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    char cls[32] = {};
-    ::GetClassNameA(hwnd, cls, sizeof cls);
-    if (pid == ::GetCurrentProcessId() && strcmp(cls, "QNRUNCTRLV5") == 0)
-        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
-    return TRUE;
-}
-
-// Every top-level engine window of this process: the pop-ups.
 std::vector<HWND> Popups()
 {
-    std::vector<HWND> out;
-    ::EnumWindows(&CollectPopup, reinterpret_cast<LPARAM>(&out));
-    return out;
+    return QnrunTest::OwnTopWindows("QNRUNCTRLV5");
 }
 
 // The pop-ups whose picture shows `title` as its first item.
@@ -73,6 +59,19 @@ LRESULT CALLBACK NoteEnds(int code, WPARAM wParam, LPARAM lParam)
     if (code == HC_ACTION && msg->message == WM_NCDESTROY)
         g_ended.push_back(msg->hwnd);
     return ::CallNextHookEx(g_hook, code, wParam, lParam);
+}
+// Ends a pop-up right after its engine has taken the picture, as an engine
+// that closes its window inside the load would.
+HHOOK g_endHook = nullptr;
+
+LRESULT CALLBACK EndAfterLoad(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPRETSTRUCT* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && msg->message == WM_RUNCTRL_REQ && msg->lParam &&
+        reinterpret_cast<const t_runctrlreq*>(msg->lParam)->type == REQ_LOADPICTURE &&
+        !(::GetWindowLongA(msg->hwnd, GWL_STYLE) & WS_CHILD))
+        ::DestroyWindow(msg->hwnd);
+    return ::CallNextHookEx(g_endHook, code, wParam, lParam);
 }
 } // namespace
 
@@ -323,4 +322,18 @@ TEST_F(Popup, AtTheFrameCloseThePopupsGoFirstAndTheEngineLibraryIsReleased)
         EXPECT_LT(at(p), at(frame));
     }
     EXPECT_EQ(nullptr, ::GetModuleHandleA("qnrunctrl.dll"));
+}
+
+TEST_F(Popup, AWindowEndedWhileItIsBeingOpenedLeavesNothingBehind)
+{
+    g_endHook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &EndAfterLoad, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, g_endHook);
+    EXPECT_EQ(0, Open(REQ_OPENTRACKEDPOPUP, "small.qpic", 0, 0, 0, 0));
+    EXPECT_EQ(0, Open(REQ_OPENPOPUP, "small.qpic", 0, 0, 0, 0));
+    ::UnhookWindowsHookEx(g_endHook);
+    EXPECT_TRUE(Popups().empty());
+    EXPECT_EQ(0u, Listed());
+    // The list holds no entry of a window that is gone; the name opens again.
+    EXPECT_EQ(0, Open(REQ_OPENTRACKEDPOPUP, "small.qpic"));
+    EXPECT_EQ(1u, PopupsShowing("small").size());
 }

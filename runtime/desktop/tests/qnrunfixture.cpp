@@ -4,6 +4,7 @@
 #include "qnrunctrl_test.h"
 
 #include <stdio.h>
+#include <string.h>
 #include <thread>
 
 std::vector<MessageBoxCall> MessageBoxLog::calls;
@@ -215,4 +216,32 @@ HWND QnrunTest::FindOwnTopWindow(LPCSTR className, LPCSTR title)
             return hwnd;
     }
     return nullptr;
+}
+
+namespace
+{
+struct OwnTopSearch
+{
+    LPCSTR className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOwnTop(HWND hwnd, LPARAM lParam)
+{
+    OwnTopSearch* search = reinterpret_cast<OwnTopSearch*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    char cls[64] = {};
+    ::GetClassNameA(hwnd, cls, sizeof cls);
+    if (pid == ::GetCurrentProcessId() && strcmp(cls, search->className) == 0)
+        search->found.push_back(hwnd);
+    return TRUE;
+}
+} // namespace
+
+std::vector<HWND> QnrunTest::OwnTopWindows(LPCSTR className)
+{
+    OwnTopSearch search = {className, {}};
+    ::EnumWindows(&CollectOwnTop, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }

@@ -62,6 +62,9 @@ class QnrunTest : public ::testing::Test
     // Test programs share Wine's desktop while ctest runs them side by side:
     // a top-level window is looked for among this process's windows only.
     static HWND FindOwnTopWindow(LPCSTR className, LPCSTR title);
+    // Every top-level window of this process of that class: for the
+    // engine's class, the pop-ups.
+    static std::vector<HWND> OwnTopWindows(LPCSTR className);
 
     HWND Engine() const;
     // The engine sends a request to its host, as it sends its own.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <string.h>
 #include <thread>
@@ -172,7 +173,7 @@ class Soe : public QnrunTest
         WriteInstallation();
         m_frame = Start();
         ASSERT_NE(nullptr, m_frame);
-        ASSERT_TRUE(PumpUntil([&] { return View().m_hxdApi.IsConnected(); }));
+        ASSERT_TRUE(PumpUntil([&] { return View().m_hxdApi->IsConnected(); }));
         HxdTest<void(__stdcall*)()>("HxdTest_Reset")();
     }
     CPicRunView& View()
@@ -190,7 +191,7 @@ class Soe : public QnrunTest
     }
     void Queue(const std::vector<t_soeevent>& recs)
     {
-        View().m_hxdApi.GetSoeQueue().Merge(recs.data(), static_cast<int>(recs.size()));
+        View().m_hxdApi->GetSoeQueue().Merge(recs.data(), static_cast<int>(recs.size()));
     }
     void Tick(CWndSoe* soe)
     {
@@ -253,7 +254,7 @@ TEST_F(Soe, FiveHundredQueuedRecordsShowAsTheNewest400NewestFirst)
     EXPECT_EQ(1100, soe->m_list.m_rows.back().event.time);
     for (size_t i = 1; i < soe->m_list.m_rows.size(); ++i)
         EXPECT_GT(soe->m_list.m_rows[i - 1].event.time, soe->m_list.m_rows[i].event.time);
-    EXPECT_EQ(0, View().m_hxdApi.GetSoeQueue().GetCount());
+    EXPECT_EQ(0, View().m_hxdApi->GetSoeQueue().GetCount());
 }
 
 TEST_F(Soe, MergingReplacesAcknowledgedRowsKeepingTheirMarksAndShowsTheWindow)
@@ -355,6 +356,12 @@ TEST_F(Soe, DoWritesBackTheFirstMarkedRecordUnchangedButItsDoByte)
     // but for its do byte.
     ::SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 22 * 2 + 5));
     ::SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(100, 22 * 4 + 5));
+    // The click gave the table the focus: marked rows are white on dark blue.
+    ASSERT_EQ(list, ::GetFocus());
+    COLORREF text = 0, back = 0;
+    soe->m_list.GetCellColors(2, 0, text, back);
+    EXPECT_EQ(RGB(255, 255, 255), text);
+    EXPECT_EQ(static_cast<COLORREF>(0x800000), back);
     ASSERT_EQ(1, soe->m_list.FindNextMarked(-1));
     ASSERT_EQ(3, soe->m_list.FindNextMarked(3));
     std::vector<t_soerow> before = soe->m_list.m_rows;
@@ -400,7 +407,11 @@ TEST_F(Soe, RecordsInjectedWhileTheWindowAndTheEngineTakeThemArriveExactlyOnce)
             std::vector<t_soeevent> burst;
             for (int i = 0; i < kPerBurst; ++i)
                 burst.push_back(Rec(1000 + b, static_cast<uint32_t>(1 + b * kPerBurst + i)));
-            inject(burst.data(), kPerBurst);
+            // Until the client has subscribed, a burst reaches nobody and
+            // is offered again, for ten seconds at most.
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (inject(burst.data(), kPerBurst) == 0 && std::chrono::steady_clock::now() < deadline)
+                ::Sleep(5);
             ::Sleep(1);
         }
         done = true;
@@ -426,7 +437,8 @@ TEST_F(Soe, RecordsInjectedWhileTheWindowAndTheEngineTakeThemArriveExactlyOnce)
         },
         20000);
     source.join();
-    ASSERT_TRUE(complete);
+    ASSERT_TRUE(complete) << popped.size() << " popped, " << soe->m_list.m_rows.size() << " in the table, "
+                          << View().m_hxdApi->GetSoeQueue().GetCount() << " queued";
     std::multiset<uint32_t> seen = popped;
     for (const t_soerow& row : soe->m_list.m_rows)
         seen.insert(row.event.autokey);

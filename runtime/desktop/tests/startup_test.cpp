@@ -125,7 +125,7 @@ TEST_F(Startup, RunsInTheOrderThatTheJournalsShow)
     snprintf(host, sizeof host, "host=0x%08X", static_cast<unsigned>(reinterpret_cast<uintptr_t>(view.m_hWnd)));
     EXPECT_NE(std::string::npos, j.find(host, setHost)) << j;
     EXPECT_NE(std::string::npos, j.find("param=\"\" picture=ok", picture)) << j;
-    EXPECT_TRUE(view.m_hxdApi.IsConnected());
+    EXPECT_TRUE(view.m_hxdApi->IsConnected());
 
     // The start picture shows live and local values and is not the current picture.
     EXPECT_EQ("start", EngineItem(0));
@@ -289,7 +289,7 @@ TEST_F(Startup, AnUnreachableDatabaseDelaysTheStartAndIsAnsweredNotConnected)
     ASSERT_NE(nullptr, frame);
     EXPECT_TRUE(m_started);
     EXPECT_TRUE(MessageBoxLog::calls.empty());
-    EXPECT_FALSE(frame->m_wndView.m_hxdApi.IsConnected());
+    EXPECT_FALSE(frame->m_wndView.m_hxdApi->IsConnected());
     // The start-up asked fifty times before it went on.
     std::string j = Journal();
     EXPECT_GE(Count(j.substr(0, j.find("recv 1025 SETHOST")), "ZB_IsConnnect("), 50u) << j;

@@ -1,7 +1,7 @@
 // The grid control on a subclass that records what the grid asks of it.
 #include "winlist.h"
 
-#include "pngwrite.h"
+#include "dibbits.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,15 @@ class CRecordingList : public CWinList
     {
         m_log += "first " + std::to_string(row) + ";";
     }
+    void OnCellHover(int x, int y, int row, int column, BOOL entering) override
+    {
+        m_log += "hover " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(row) + "," +
+                 std::to_string(column) + " " + std::to_string(entering) + ";";
+    }
+    void OnCellMouseMove(int, int, int row, int column) override
+    {
+        m_log += "move " + std::to_string(row) + "," + std::to_string(column) + ";";
+    }
 
     int m_textCalls = 0;
     std::set<std::pair<int, int>> m_asked;
@@ -46,44 +55,19 @@ class CRecordingList : public CWinList
     std::string m_log;
 };
 
-// A memory bitmap to draw into, pixels readable as 0x00RRGGBB.
-class CBits
+// A memory bitmap the grid draws into.
+class CBits : public qntest::CDibBits
 {
   public:
-    CBits(int w, int h) : m_w(w), m_h(h)
+    CBits(int w, int h) : CDibBits(w, h)
     {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        m_dc.Attach(::CreateCompatibleDC(nullptr));
-        m_bmp = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        m_old = ::SelectObject(m_dc, m_bmp);
+        m_dc.Attach(Dc());
     }
     ~CBits()
     {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteObject(m_bmp);
-    }
-    uint32_t At(int x, int y) const
-    {
-        ::GdiFlush();
-        return m_bits[y * m_w + x] & 0xFFFFFF;
-    }
-    void Save(const std::string& name) const
-    {
-        ::GdiFlush();
-        qntest::SavePng(name, m_bits, m_w, m_h);
+        m_dc.Detach();
     }
     CDC m_dc;
-
-  private:
-    int m_w, m_h;
-    HBITMAP m_bmp = nullptr;
-    HGDIOBJ m_old = nullptr;
-    uint32_t* m_bits = nullptr;
 };
 
 LPARAM At(int x, int y)
@@ -462,4 +446,48 @@ TEST_F(Grid, ClicksSelectRowsAndCallTheHooks)
     EXPECT_EQ(1, msg.lParam);
     Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At(100, 150));
     EXPECT_FALSE(::PeekMessageA(&msg, m_parent.m_hWnd, WM_LIST_DBLCLK, WM_LIST_DBLCLK, PM_REMOVE));
+}
+
+TEST_F(Grid, TheCursorOverABorderIsTheClasssAndHoverReportsTheCell)
+{
+    m_grid.SetRowCount(5);
+    auto classCursor = [](HWND h) { return reinterpret_cast<HCURSOR>(::GetClassLongPtrA(h, GCLP_HCURSOR)); };
+    HCURSOR sizing = ::LoadCursorA(nullptr, IDC_SIZEWE), arrow = ::LoadCursorA(nullptr, IDC_ARROW);
+    Send(WM_MOUSEMOVE, 0, At(81, 5));
+    EXPECT_EQ(sizing, classCursor(m_grid.m_hWnd));
+    // Every window of the grid's class shows it: the parent here has the same class.
+    ASSERT_EQ(::GetClassLongPtrA(m_grid.m_hWnd, GCW_ATOM), ::GetClassLongPtrA(m_parent.m_hWnd, GCW_ATOM));
+    EXPECT_EQ(sizing, classCursor(m_parent.m_hWnd));
+    EXPECT_EQ("", m_grid.m_log);
+    Send(WM_MOUSEMOVE, 0, At(100, 50));
+    EXPECT_EQ(arrow, classCursor(m_grid.m_hWnd));
+    EXPECT_EQ("move 1,1;", m_grid.m_log);
+
+    m_grid.m_log.clear();
+    Send(WM_MOUSEHOVER, 0, At(100, 50));
+    Send(WM_MOUSEHOVER, 0, At(100, 150)); // below the rows: no cell
+    EXPECT_EQ("hover 100,50 1,1 1;", m_grid.m_log);
+    m_grid.m_log.clear();
+    Send(WM_MOUSEMOVE, 0, At(81, 5));
+    Send(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(0u, m_grid.m_log.find("hover "));
+    EXPECT_NE(std::string::npos, m_grid.m_log.find(" -1,-1 0;"));
+    EXPECT_EQ(arrow, classCursor(m_grid.m_hWnd));
+}
+
+TEST_F(Grid, GainingOrLosingTheFocusRepaintsTheWholeGrid)
+{
+    m_grid.SetRowCount(3);
+    m_parent.SetFocus();
+    for (HWND focus : {m_grid.m_hWnd, m_parent.m_hWnd})
+    {
+        m_grid.UpdateWindow();
+        m_grid.UpdateWindow();
+        ASSERT_FALSE(::GetUpdateRect(m_grid.m_hWnd, nullptr, FALSE));
+        ::SetFocus(focus);
+        CRect update, client;
+        ASSERT_TRUE(::GetUpdateRect(m_grid.m_hWnd, &update, FALSE));
+        m_grid.GetClientRect(&client);
+        EXPECT_EQ(client, update);
+    }
 }

@@ -113,6 +113,8 @@ template <class F> int Run(const char* fn, std::initializer_list<int64_t> args, 
         ++info.count;
         info.lastArgs.assign(args.begin(), args.end());
         // A blocked function holds its caller until the hook lets it go.
+        if (info.blocked)
+            JournalLine(std::string("# ") + fn + " held");
         g_unblocked.wait(g, [&] { return !g_calls[fn].blocked; });
         fail = g_calls[fn].failCode;
     }
@@ -192,6 +194,7 @@ struct Client
     std::vector<std::vector<t_soeevent>> batches;
     std::vector<Delayed> delayed;
     Clock::time_point nextGenerated;
+    Clock::time_point nextNotify;
 
     ~Client()
     {
@@ -279,9 +282,17 @@ void Client::Loop()
             }
         }
         int period = 0;
+        int notifyPeriod = 0;
         {
             std::lock_guard<std::mutex> d(g_dbLock);
             period = g_db.soePeriodMs;
+            notifyPeriod = g_db.notifyPeriodMs;
+            // The repeated state report: the state as it is.
+            if (notifyPeriod > 0 && now >= nextNotify)
+            {
+                notices.push_back(connected ? ZB_NOTIFY_CONNECTED : ZB_NOTIFY_DISCONNECTED);
+                nextNotify = now + std::chrono::milliseconds(notifyPeriod);
+            }
             if (connected && subscribed && period > 0 && now >= nextGenerated)
             {
                 batches.push_back({MakeEvent(NowStamp())});
@@ -314,12 +325,19 @@ void Client::Loop()
         if (!codes.empty() || !out.empty())
         {
             g.unlock();
+            const std::string client = "client " + std::to_string(handle);
             for (int code : codes)
                 if (nfn)
+                {
+                    Note(client + " notify " + std::to_string(code));
                     nfn(code, 0, nuser);
+                }
             for (auto& b : out)
                 if (sfn && !b.empty())
+                {
+                    Note(client + " soe " + std::to_string(b.size()));
                     sfn(b.data(), static_cast<int>(b.size()), suser);
+                }
             g.lock();
             continue;
         }
@@ -329,6 +347,8 @@ void Client::Loop()
             next = std::min(next, attemptAt);
         if (connected && subscribed && period > 0)
             next = std::min(next, nextGenerated);
+        if (notifyPeriod > 0)
+            next = std::min(next, nextNotify);
         for (const Delayed& d : delayed)
             next = std::min(next, d.due);
         wake.wait_until(g, next);
@@ -461,6 +481,12 @@ extern "C"
             {
                 std::lock_guard<std::mutex> d(g_dbLock);
                 g_db = cfg;
+            }
+            if (!cfg.held.empty())
+            {
+                std::lock_guard<std::mutex> g(g_callLock);
+                for (const std::string& name : cfg.held)
+                    g_calls[name].blocked = true;
             }
             auto c = std::make_shared<Client>();
             {

@@ -235,6 +235,13 @@ SimConfig LoadSimConfig(const std::string& path, std::vector<int>* errors)
                 ok = true;
             }
         }
+        else if (t[0] == "test" && t.size() == 3)
+        {
+            if (t[1] == "hold")
+                cfg.held.push_back(t[2]), ok = true;
+            else if (t[1] == "notify")
+                cfg.notifyPeriodMs = atoi(t[2].c_str()), ok = true;
+        }
         else if (t[0] == "tag")
         {
             SimTag tag;

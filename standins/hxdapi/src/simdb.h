@@ -55,6 +55,10 @@ struct SimConfig
     std::string soeSource = "SIM";
     std::string soeText = "simulated event";
     int soeLevel = 1;
+    // Test settings: functions whose calls wait for ever, and the period of
+    // repeated state reports (0 none).
+    std::vector<std::string> held;
+    int notifyPeriodMs = 0;
     std::vector<SimTag> tags;
     std::map<std::string, size_t> index;
 

@@ -97,6 +97,8 @@ TEST(Picture, MalformedPicturesAreRefusedWithTheirLine)
         {"qnpic 1\ntext 0 0 1 1 t\nbutton 0 0 1 1 b plugcall plugin=0\n",
          "a plugcall button names item 0, which is no plugin"},
         {"qnpic 1\nbutton 0 0 1 1 b plugcall plugin=5\n", "a plugcall button names item 5"},
+        {"qnpic 1\nplugin 0 0 1 1 dll=a.dll\nbutton 0 0 1 1 b plugcall plugin=0 onload=2\n",
+         "line 3: bad value of 'onload'"},
     };
     for (const BadCase& c : kCases)
     {
@@ -114,11 +116,12 @@ TEST(Picture, PluginItemsAndTheirCallButtons)
 {
     const char text[] = "qnpic 1\n"
                         "plugin 5 6 70 80 dll=\"plug\\\\qn_x.dll\" config=\"a;b\"\n"
-                        "button 0 0 1 1 go plugcall plugin=0 iface=257 args=\"PT101||z\"\n";
+                        "button 0 0 1 1 go plugcall plugin=0 iface=257 args=\"PT101||z\"\n"
+                        "button 0 0 0 0 \"\" plugcall plugin=0 iface=2 args=\"i:3|f:1,2\" onload=1\n";
     CPicture pic;
     std::string error;
     ASSERT_TRUE(ParsePicture(text, sizeof text - 1, pic, error)) << error;
-    ASSERT_EQ(pic.items.size(), 2u);
+    ASSERT_EQ(pic.items.size(), 3u);
     EXPECT_EQ(pic.items[0].kind, EPicItem::Plugin);
     EXPECT_EQ(pic.items[0].dll, "plug\\qn_x.dll");
     EXPECT_EQ(pic.items[0].config, "a;b");
@@ -127,6 +130,10 @@ TEST(Picture, PluginItemsAndTheirCallButtons)
     EXPECT_EQ(pic.items[1].plugin, 0);
     EXPECT_EQ(pic.items[1].iface, 257);
     EXPECT_EQ(pic.items[1].args, (std::vector<std::string>{"PT101", "", "z"}));
+    EXPECT_FALSE(pic.items[1].onload);
+    // A load-script call: typed arguments stay texts until the call is made.
+    EXPECT_TRUE(pic.items[2].onload);
+    EXPECT_EQ(pic.items[2].args, (std::vector<std::string>{"i:3", "f:1,2"}));
 
     const char hex[] = "qnpic 1\nplugin 0 0 1 1 dll=a.dll confighex=00FFa03B\n";
     ASSERT_TRUE(ParsePicture(hex, sizeof hex - 1, pic, error)) << error;

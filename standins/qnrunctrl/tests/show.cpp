@@ -3,7 +3,7 @@
 // values, and saves what the screen shows of the host window as a PNG. With
 // the optional point and colour it fails unless that pixel has that colour.
 #include "enginehost.h"
-#include "pngwrite.h"
+#include "screenshot.h"
 #include "safeload.h"
 
 #include <stdio.h>
@@ -62,42 +62,10 @@ int Run(int argc, char** argv)
     // Let the first reads arrive and the window settle on the display.
     PumpUntil([] { return false; }, 1500);
 
-    POINT origin = {0, 0};
-    ::ClientToScreen(engine, &origin);
-    const int w = 480, h = 300;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    ::GdiFlush();
-    const uint32_t* px = static_cast<const uint32_t*>(bits);
-    bool saved = SavePng(argv[2], px, w, h);
-    int rc = saved ? 0 : 1;
     if (argc == 6)
-    {
-        int x = atoi(argv[3]), y = atoi(argv[4]);
-        unsigned long rgb = strtoul(argv[5] + 1, nullptr, 16);
-        uint32_t got = px[y * w + x] & 0xFFFFFF;
-        if (got != rgb)
-        {
-            fprintf(stderr, "pixel (%d,%d) is #%06X, expected #%06lX\n", x, y, got, rgb);
-            rc = 1;
-        }
-    }
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
-    printf("%s %s\n", saved ? "saved" : "could not save", argv[2]);
-    return rc;
+        return SaveScreenArea(engine, 480, 300, argv[2], atoi(argv[3]), atoi(argv[4]),
+                              strtoul(argv[5] + 1, nullptr, 16));
+    return SaveScreenArea(engine, 480, 300, argv[2]);
 }
 
 } // namespace

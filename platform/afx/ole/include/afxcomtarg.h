@@ -77,7 +77,8 @@ struct AFX_INTERFACEMAP
     _Pragma("GCC diagnostic pop")(void) pThis;
 #define METHOD_PROLOGUE_EX(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
 
-// The three unknown methods of a part, forwarded to the object.
+// The three unknown methods of a part, forwarded to the object; the last
+// release runs the object's destructor, so they keep the boundary too.
 #define IMPLEMENT_PART_UNKNOWN(theClass, localClass)                                                                   \
     STDMETHODIMP_(ULONG) theClass::X##localClass::AddRef()                                                             \
     {                                                                                                                  \
@@ -87,16 +88,29 @@ struct AFX_INTERFACEMAP
     STDMETHODIMP_(ULONG) theClass::X##localClass::Release()                                                            \
     {                                                                                                                  \
         METHOD_PROLOGUE(theClass, localClass)                                                                          \
-        return pThis->ExternalRelease();                                                                               \
+        try                                                                                                            \
+        {                                                                                                              \
+            return pThis->ExternalRelease();                                                                           \
+        }                                                                                                              \
+        catch (...)                                                                                                    \
+        {                                                                                                              \
+            AfxComBoundaryResult();                                                                                    \
+            return 0;                                                                                                  \
+        }                                                                                                              \
     }                                                                                                                  \
     STDMETHODIMP theClass::X##localClass::QueryInterface(REFIID iid, LPVOID* ppvObj)                                   \
     {                                                                                                                  \
         METHOD_PROLOGUE(theClass, localClass)                                                                          \
-        return static_cast<HRESULT>(pThis->ExternalQueryInterface(&iid, ppvObj));                                      \
+        try                                                                                                            \
+        {                                                                                                              \
+            return static_cast<HRESULT>(pThis->ExternalQueryInterface(&iid, ppvObj));                                  \
+        }                                                                                                              \
+        catch (...)                                                                                                    \
+        {                                                                                                              \
+            return AfxComBoundaryResult();                                                                             \
+        }                                                                                                              \
     }
 
-// The catch-all boundary of a COM method: an exception of ours never
-// reaches the caller's frames (it could not unwind through them).
 // Called inside catch (...): deletes a CException* in flight and answers
 // E_OUTOFMEMORY for a memory exception, E_UNEXPECTED otherwise.
 HRESULT AfxComBoundaryResult() noexcept;

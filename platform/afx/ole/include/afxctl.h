@@ -495,7 +495,8 @@ class CDataPathProperty : public CAsyncMonikerFile
 };
 
 // A property page on a dialog template: created as a child of the page
-// frame's window while active.
+// frame's window while active. DoDataExchange runs on activation (loading
+// the controls) and on Apply (saving them).
 class COlePropertyPage : public CWnd
 {
     DECLARE_DYNAMIC(COlePropertyPage)

@@ -218,7 +218,15 @@ STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::AddRef()
 
 STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::Release()
 {
-    return m_pThis->ExternalRelease();
+    try
+    {
+        return m_pThis->ExternalRelease();
+    }
+    catch (...)
+    {
+        AfxComBoundaryResult();
+        return 0;
+    }
 }
 
 STDMETHODIMP CCmdTarget::XDispatch::QueryInterface(REFIID iid, LPVOID* ppvObj)

@@ -86,6 +86,8 @@ STDMETHODIMP COlePropertyPage::XPropertyPage::Activate(HWND hWndParent, LPCRECT 
         ::SetWindowLongPtrA(h, GWL_STYLE, (::GetWindowLongPtrA(h, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
         ::SetParent(h, hWndParent);
         pThis->Attach(h);
+        // The page's controls from its objects' values.
+        pThis->UpdateData(FALSE);
         if (pRect)
             ::MoveWindow(h, pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top, TRUE);
         return S_OK;
@@ -130,9 +132,10 @@ STDMETHODIMP COlePropertyPage::XPropertyPage::GetPageInfo(LPPROPPAGEINFO pPageIn
         pPageInfo->pszTitle = static_cast<LPOLESTR>(::CoTaskMemAlloc((n + 1) * sizeof(WCHAR)));
         if (pPageInfo->pszTitle)
             memcpy(pPageInfo->pszTitle, title, (n + 1) * sizeof(WCHAR));
-        // The size of the dialog template in pixels: made once, hidden.
+        // The size of the dialog template in pixels: made once, hidden (a
+        // child template needs a parent).
         SIZE size = {0, 0};
-        HWND h = ::CreateDialogParamA(inst, MAKEINTRESOURCEA(pThis->m_idDlg), nullptr, PageDlgProc, 0);
+        HWND h = ::CreateDialogParamA(inst, MAKEINTRESOURCEA(pThis->m_idDlg), ::GetDesktopWindow(), PageDlgProc, 0);
         if (h)
         {
             RECT r;
@@ -201,8 +204,18 @@ STDMETHODIMP COlePropertyPage::XPropertyPage::IsPageDirty()
 STDMETHODIMP COlePropertyPage::XPropertyPage::Apply()
 {
     METHOD_PROLOGUE(COlePropertyPage, PropertyPage)
-    pThis->m_bDirty = FALSE;
-    return S_OK;
+    try
+    {
+        // A value that fails validation keeps the page dirty.
+        if (pThis->m_hWnd && !pThis->UpdateData(TRUE))
+            return E_FAIL;
+        pThis->m_bDirty = FALSE;
+        return S_OK;
+    }
+    catch (...)
+    {
+        return AfxComBoundaryResult();
+    }
 }
 
 STDMETHODIMP COlePropertyPage::XPropertyPage::Help(LPCOLESTR)

@@ -557,29 +557,6 @@ TEST_F(OleTest, ProvideClassInfoAndPropertyPages)
     unk->Release();
 }
 
-bool KeyExists(const char* key)
-{
-    HKEY h;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(h);
-    return true;
-}
-
-std::string KeyValue(const char* key, const char* name = nullptr)
-{
-    char buf[512] = {};
-    LONG size = sizeof buf;
-    DWORD dsize = sizeof buf;
-    HKEY h;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return "<none>";
-    (void)size;
-    LONG r = ::RegQueryValueExA(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &dsize);
-    ::RegCloseKey(h);
-    return r == ERROR_SUCCESS ? std::string(buf) : "<none>";
-}
-
 TEST_F(OleTest, ControlClassRegistrationWritesItsKeysAndRemovalTakesThemAway)
 {
     HINSTANCE inst = ::GetModuleHandleA(nullptr);
@@ -632,7 +609,7 @@ class CTestPath : public CDataPathProperty
     }
 };
 
-TEST_F(OleTest, DataPathPropertyDownloadsAsynchronouslyAndAMissingFileEndsWithoutData)
+TEST_F(OleTest, DataPathPropertyDownloadsAsynchronouslyThroughTheBindHostOrAlone)
 {
     char dir[MAX_PATH];
     ::GetTempPathA(MAX_PATH, dir);
@@ -661,6 +638,21 @@ TEST_F(OleTest, DataPathPropertyDownloadsAsynchronouslyAndAMissingFileEndsWithou
     PumpUntil([&] { return missing.m_stopped; }, 10000);
     EXPECT_TRUE(missing.m_data.empty());
     EXPECT_FALSE(missing.m_last);
+    // With a bind host the page makes the moniker: the path is its to resolve.
+    char folder[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, folder);
+    for (char* c = folder; *c; ++c)
+        if (*c == '\\')
+            *c = '/';
+    CTestBindHost host(Wide((std::string("file:///") + folder).c_str()).c_str());
+    site.m_pBindHost = &host;
+    CTestPath relative;
+    Object(unk)->Load("afxole_datapath.bin", relative);
+    ASSERT_TRUE(PumpUntil([&] { return relative.m_stopped; }, 10000));
+    ASSERT_EQ(1u, host.m_names.size());
+    EXPECT_EQ(L"afxole_datapath.bin", host.m_names[0]);
+    EXPECT_EQ(content, relative.m_data);
+    site.m_pBindHost = nullptr;
     site.Unembed();
     unk->Release();
     ::DeleteFileA(file.c_str());

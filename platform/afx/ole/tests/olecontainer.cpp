@@ -89,6 +89,8 @@ HRESULT CTestSite::QueryInterface(REFIID riid, void** ppv)
         *ppv = static_cast<IOleInPlaceFrame*>(this);
     else if (riid == IID_IDispatch)
         *ppv = static_cast<IDispatch*>(this);
+    else if (riid == IID_IServiceProvider)
+        *ppv = static_cast<IServiceProvider*>(this);
     if (!*ppv)
         return E_NOINTERFACE;
     AddRef();
@@ -280,6 +282,60 @@ HRESULT CTestSite::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS*, 
         return S_OK;
     }
     return DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT CTestSite::QueryService(REFGUID guidService, REFIID riid, void** ppv)
+{
+    *ppv = nullptr;
+    if (guidService != SID_SBindHost || !m_pBindHost)
+        return E_NOINTERFACE;
+    return m_pBindHost->QueryInterface(riid, ppv);
+}
+
+ULONG CTestBindHost::AddRef()
+{
+    return static_cast<ULONG>(::InterlockedIncrement(&m_nRef));
+}
+
+ULONG CTestBindHost::Release()
+{
+    return static_cast<ULONG>(::InterlockedDecrement(&m_nRef));
+}
+
+HRESULT CTestBindHost::QueryInterface(REFIID riid, void** ppv)
+{
+    if (riid == IID_IUnknown || riid == IID_IBindHost)
+    {
+        *ppv = static_cast<IBindHost*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT CTestBindHost::CreateMoniker(LPOLESTR szName, IBindCtx*, IMoniker** ppmk, DWORD)
+{
+    m_names.push_back(szName);
+    IMoniker* base = nullptr;
+    HRESULT hr = ::CreateURLMonikerEx(nullptr, m_base.c_str(), &base, URL_MK_UNIFORM);
+    if (FAILED(hr))
+        return hr;
+    hr = ::CreateURLMonikerEx(base, szName, ppmk, URL_MK_UNIFORM);
+    base->Release();
+    return hr;
+}
+
+HRESULT CTestBindHost::MonikerBindToStorage(IMoniker*, IBindCtx*, IBindStatusCallback*, REFIID, void** ppvObj)
+{
+    *ppvObj = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT CTestBindHost::MonikerBindToObject(IMoniker*, IBindCtx*, IBindStatusCallback*, REFIID, void** ppvObj)
+{
+    *ppvObj = nullptr;
+    return E_NOTIMPL;
 }
 
 namespace
@@ -497,6 +553,27 @@ HRESULT CTestEventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARA
     }
     m_events.push_back(e);
     return S_OK;
+}
+
+std::string KeyValue(const std::string& key, const char* name)
+{
+    HKEY h;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return "<none>";
+    char buf[512] = {};
+    DWORD size = sizeof buf - 1;
+    LONG r = ::RegQueryValueExA(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+    ::RegCloseKey(h);
+    return r == ERROR_SUCCESS ? std::string(buf) : "<none>";
+}
+
+bool KeyExists(const std::string& key)
+{
+    HKEY h;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(h);
+    return true;
 }
 
 HRESULT GetProperty(IUnknown* control, DISPID id, VARIANT* out)

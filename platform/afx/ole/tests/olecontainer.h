@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <servprov.h>
+#include <urlmon.h>
 
 #include <functional>
 #include <string>
@@ -22,8 +24,37 @@ void PumpPending();
 std::wstring Wide(const char* gbk);   // ANSI code page to UTF-16
 std::string Narrow(const wchar_t* w); // UTF-16 to the ANSI code page
 
+// A page's bind host: makes monikers relative to its base URL and records
+// the names it was asked for.
+class CTestBindHost : public IBindHost
+{
+  public:
+    explicit CTestBindHost(const wchar_t* base) : m_base(base)
+    {
+    }
+    virtual ~CTestBindHost() = default;
+    std::vector<std::wstring> m_names;
+
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    HRESULT STDMETHODCALLTYPE CreateMoniker(LPOLESTR szName, IBindCtx* pBC, IMoniker** ppmk, DWORD dwReserved) override;
+    HRESULT STDMETHODCALLTYPE MonikerBindToStorage(IMoniker* pMk, IBindCtx* pBC, IBindStatusCallback* pBSC, REFIID riid,
+                                                   void** ppvObj) override;
+    HRESULT STDMETHODCALLTYPE MonikerBindToObject(IMoniker* pMk, IBindCtx* pBC, IBindStatusCallback* pBSC, REFIID riid,
+                                                  void** ppvObj) override;
+
+  private:
+    std::wstring m_base;
+    long m_nRef = 1;
+};
+
 // One site holding one control; also its frame and its document window.
-class CTestSite : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame, public IDispatch
+class CTestSite : public IOleClientSite,
+                  public IOleInPlaceSite,
+                  public IOleInPlaceFrame,
+                  public IDispatch,
+                  public IServiceProvider
 {
   public:
     CTestSite();
@@ -74,6 +105,9 @@ class CTestSite : public IOleClientSite, public IOleInPlaceSite, public IOleInPl
     HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                                      VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
+    // IServiceProvider: the bind host, when the test gives one
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID guidService, REFIID riid, void** ppv) override;
+
     // A top-level window of the given client size that holds the control.
     bool CreateFrame(int cx, int cy);
     // Puts the control in: client site, then the verb (in-place activation).
@@ -92,6 +126,7 @@ class CTestSite : public IOleClientSite, public IOleInPlaceSite, public IOleInPl
     int m_nInPlaceDeactivate = 0;
     int m_nUIActivate = 0;
     IMoniker* m_pPageMoniker = nullptr;
+    IBindHost* m_pBindHost = nullptr; // not owned
 
   private:
     long m_nRef = 1;
@@ -158,6 +193,11 @@ class CTestEventSink : public IDispatch
     DWORD m_dwCookie = 0;
     long m_nRef = 1;
 };
+
+// The default (name null) or named text value of a key under
+// HKEY_CLASSES_ROOT, "<none>" when there is none; whether the key exists.
+std::string KeyValue(const std::string& key, const char* name = nullptr);
+bool KeyExists(const std::string& key);
 
 // Property get/put through IDispatch by DISPID.
 HRESULT GetProperty(IUnknown* control, DISPID id, VARIANT* out);

@@ -1,9 +1,10 @@
-// Further message-map entries: activation and palette
-// messages, and the reflected notifications a control takes from its parent.
+// Further message-map entries: activation and palette messages, and the
+// reflected notifications a control takes from its parent (keys and focus
+// loss are afxscroll.h's).
 #pragma once
 
 #include "afxmsg.h"
-#include "afxscroll.h" // ON_WM_KEYDOWN, ON_WM_KILLFOCUS
+#include "afxscroll.h"
 
 // Reflected messages arrive at the control as WM_REFLECT_BASE + message.
 #define WM_REFLECT_BASE 0xBC00

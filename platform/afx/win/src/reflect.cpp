@@ -29,8 +29,9 @@ BOOL CWnd::ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* p
         hChild = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
     else if (message == WM_DRAWITEM && lParam)
     {
+        // A parent that draws its controls itself keeps doing so.
         const DRAWITEMSTRUCT* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (dis->CtlType != ODT_MENU)
+        if (dis->CtlType != ODT_MENU && !FindMessageEntry(GetMessageMap(), WM_DRAWITEM))
             hChild = dis->hwndItem;
     }
     if (!hChild || hChild == m_hWnd)

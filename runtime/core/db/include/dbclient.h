@@ -103,6 +103,7 @@ class CHxdApi
     bool IsConnected();
     bool GetErrorText(unsigned code, char* out);
     void InitErrorTexts();
+    // Frees the cached attribute records, under the client lock.
     void ClearAttrCache();
 
     // The connection.
@@ -113,7 +114,10 @@ class CHxdApi
     bool WaitThreadEnd(DWORD ms);
     // Stops the connection and deletes the binding once its thread has
     // ended; a thread that does not end keeps the binding and the library
-    // alive rather than have them freed under it. True when deleted.
+    // alive rather than have them freed under it, and nothing of it is
+    // touched again (a deliberate leak, at most one per host). True when
+    // deleted. The hosts hold their binding as a CHxdApiPtr, which ends it
+    // this way; the destructor alone is only safe once the thread is gone.
     static bool Release(CHxdApi* api);
 
     // Wrappers, one per library function that the runtime calls.

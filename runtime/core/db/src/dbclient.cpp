@@ -214,6 +214,8 @@ void CHxdApi::InitErrorTexts()
 
 void CHxdApi::ClearAttrCache()
 {
+    // The state callback clears it from the library's thread.
+    CSafeLock lock(&m_clientLock);
     POSITION pos = m_attrCache.GetStartPosition();
     while (pos)
     {

@@ -84,8 +84,10 @@ bool CHxdApi::Release(CHxdApi* api)
 {
     if (!api)
         return true;
+    // StopConnect has waited its ten seconds already: a thread that set the
+    // stopped event ends at once, one that did not is not coming back soon.
     api->StopConnect();
-    if (!api->WaitThreadEnd(5000))
+    if (!api->WaitThreadEnd(1000))
         return false; // deliberately left alive: its thread still uses it
     delete api;
     return true;
@@ -134,10 +136,7 @@ void OnConnectNotify(int code, int, void* user)
         {
         case ZB_NOTIFY_CONNECTED: {
             api->m_resync = 1;
-            {
-                CSafeLock lock(&api->m_clientLock);
-                api->ClearAttrCache();
-            }
+            api->ClearAttrCache(); // under the client lock
             api->m_connected = 1;
             break;
         }

@@ -1,0 +1,463 @@
+// The trend window's time window, files, tag dialog and tips under Wine:
+// apply with its messages, the steps, real-time moves, the wheel, export and
+// import through the file dialogs, Tag+, tips and a paint soak.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <time.h>
+#include <vector>
+
+#include "chartconfig.h"
+#include "modaldriver.h"
+#include "testbitmap.h"
+#include "testengine.h"
+
+using namespace qntest;
+
+namespace
+{
+
+const char kPlugin[] = "qn_trend.dll";
+const char kClass[] = "qn_trend_4.0";
+const int64_t kStart = 1318048490; // 2011-10-8 12:34:50 at UTC+8
+
+class TrendNav : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        _putenv("TZ=CST-8");
+        _tzset();
+        ASSERT_TRUE(m_engine.Open(kPlugin, kClass, 1148, 478));
+        ::KillTimer(Chart(), 1); // the test ticks
+    }
+    HWND Chart()
+    {
+        return m_engine.Chart();
+    }
+    void SetText(int id, const char* text)
+    {
+        ::SetWindowTextA(::GetDlgItem(Chart(), id), text);
+    }
+    std::string Text(int id)
+    {
+        char text[128] = "";
+        ::GetWindowTextA(::GetDlgItem(Chart(), id), text, sizeof text);
+        return text;
+    }
+    void Click(int id)
+    {
+        ::SendMessageA(Chart(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(Chart(), id)));
+    }
+    void AddPen(const char* name, double lower = 0, double upper = 100)
+    {
+        PlugValue e[12] = {};
+        PlugCall* call = reinterpret_cast<PlugCall*>(e);
+        call->id = 0;
+        call->count = 10;
+        char lo[16], hi[16];
+        snprintf(lo, sizeof lo, "%g", lower);
+        snprintf(hi, sizeof hi, "%g", upper);
+        e[2].value.text = name;
+        e[6].value.text = hi;
+        e[7].value.text = lo;
+        e[8].value.u32 = RGB(255, 0, 0);
+        e[8].type = PT_UINT;
+        e[9].type = PT_INT; // fixed range
+        m_engine.Call(call);
+    }
+    const EngineRequest* LastHistory()
+    {
+        for (size_t i = m_engine.m_requests.size(); i-- > 0;)
+            if (m_engine.m_requests[i].type == REQ_READHIS)
+                return &m_engine.m_requests[i];
+        return nullptr;
+    }
+    CTestEngine m_engine;
+};
+
+// Seconds of a start text as the window shows it (UTC+8).
+int64_t StartSeconds(const std::string& text)
+{
+    struct tm t = {};
+    if (sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+               &t.tm_sec) != 6)
+        return -1;
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(mktime(&t));
+}
+
+struct TipSearch
+{
+    HWND chart;
+    bool shown;
+};
+
+// A visible pop-up owned by the chart (or its top-level window) is its tip.
+BOOL CALLBACK FindShownTip(HWND h, LPARAM p)
+{
+    try
+    {
+        TipSearch* f = reinterpret_cast<TipSearch*>(p);
+        const HWND owner = ::GetWindow(h, GW_OWNER);
+        if ((owner == f->chart || owner == ::GetAncestor(f->chart, GA_ROOT)) && ::IsWindowVisible(h))
+            f->shown = true;
+    }
+    catch (...)
+    {
+    }
+    return TRUE;
+}
+
+} // namespace
+
+TEST_F(TrendNav, ApplyChecksStartAndSpanAndReadsWithTheStep)
+{
+    AddPen("T1");
+    m_engine.AddTag("T1", TT_FLOAT64, 1);
+    struct Case
+    {
+        const char* start;
+        const char* span;
+        const char* message; // null: accepted
+        int64_t readStart;   // seconds, when accepted
+        int64_t step;        // tenths
+        int64_t seconds;     // the window's span
+    };
+    const Case kCases[] = {
+        {"2011-10-8 12:34:50", "0:15:0", nullptr, kStart, 10, 900},
+        {"2011-10-8 12:34:50", "1- 0:0:0", nullptr, kStart, 240, 86400},
+        {"2011-10-8 12:34:50", "31-0:0:0", nullptr, kStart, 7440, 2678400},
+        {"2037-12-31 23:59:59", "0-0:15:0", nullptr, 2145887999, 10, 900},
+        {"2011-10-8 12:3x", "0:15:0", "起点时间格式错误!\r\n格式: 2011-10-8 12:34:50", 0, 0, 0},
+        {"1970-6-1 0:0:0", "0:15:0", "起点时间格式超限!\r\n 请限制在1970-2037年之间", 0, 0, 0},
+        {"2011-10-8 12:34:50", "0-0:0:29", "区间格式错误!\r\n格式(最小30秒): day-hour:min:sec", 0, 0, 0},
+        {"2011-10-8 12:34:50", "900", "区间格式错误!\r\n格式(最小30秒): day-hour:min:sec", 0, 0, 0},
+        {"2011-10-8 12:34:50", "31-0:0:1", "区间不能大于31天!\r\n格式: 2011-10-8 12:34:50", 0, 0, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.start) + " / " + c.span);
+        m_engine.ClearLogs();
+        SetText(3003, c.start);
+        SetText(3004, c.span);
+        CModalDriver driver;
+        if (c.message)
+            driver.Expect(ModalKind::MessageBox, "错误").Answer(IDOK);
+        Click(3006);
+        if (c.message)
+        {
+            ASSERT_TRUE(driver.WaitDone());
+            EXPECT_EQ(driver.Seen(0).text, c.message);
+            EXPECT_EQ(m_engine.CountRequests(REQ_READHIS), 0);
+            continue;
+        }
+        const EngineRequest* his = LastHistory();
+        ASSERT_NE(his, nullptr);
+        EXPECT_EQ(his->start, c.readStart * 10);
+        EXPECT_EQ(his->step, c.step);
+        EXPECT_EQ(his->end - his->start, c.seconds * 10);
+    }
+
+    // A refused span keeps the start entered: the next read starts there
+    // and ends where the window ended.
+    SetText(3003, "2011-10-8 12:34:50");
+    SetText(3004, "0:15:0");
+    Click(3006);
+    SetText(3003, "2012-1-1 0:0:0");
+    SetText(3004, "0:0:5");
+    CModalDriver driver;
+    driver.Expect(ModalKind::MessageBox).Answer(IDOK);
+    Click(3006);
+    ASSERT_TRUE(driver.WaitDone());
+    m_engine.ClearLogs();
+    ::SendMessageA(Chart(), WM_TIMER, 1, 0); // the first-history retry
+    const EngineRequest* his = LastHistory();
+    ASSERT_NE(his, nullptr);
+    EXPECT_EQ(his->start, 1325347200LL * 10);
+    EXPECT_EQ(his->end, (kStart + 900) * 10);
+}
+
+TEST_F(TrendNav, StepsMoveOneSpanFromTheEnteredStart)
+{
+    AddPen("T1");
+    SetText(3003, "2011-10-8 12:34:50");
+    SetText(3004, "0:15:0");
+    m_engine.ClearLogs();
+    Click(3001);
+    const EngineRequest* his = LastHistory();
+    ASSERT_NE(his, nullptr);
+    EXPECT_EQ(his->start, (kStart - 900) * 10);
+    EXPECT_EQ(his->end, kStart * 10);
+    EXPECT_EQ(Text(3003), "2011-10-8 12:19:50");
+    Click(3002);
+    Click(3002);
+    his = LastHistory();
+    EXPECT_EQ(his->start, (kStart + 900) * 10);
+    EXPECT_EQ(his->end, (kStart + 1800) * 10);
+    EXPECT_EQ(Text(3003), "2011-10-8 12:49:50");
+}
+
+TEST_F(TrendNav, RealTimeFollowsTheNewestValue)
+{
+    EngineTag* tag = m_engine.AddTag("T1", TT_FLOAT64, 5);
+    AddPen("T1");
+    const int64_t newest = 1700000000;
+    tag->value.time = newest * 10;
+    tag->value.type = TT_FLOAT64;
+    m_engine.ClearLogs();
+    ::CheckDlgButton(Chart(), 3007, BST_CHECKED);
+    Click(3007);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Chart(), 3003)));
+    const EngineRequest* his = LastHistory();
+    ASSERT_NE(his, nullptr);
+    EXPECT_EQ(his->end, (newest + 300) * 10);
+    EXPECT_EQ(his->start, (newest + 300 - 900) * 10);
+
+    // 100 s beyond the window's end: the window ends 300 s after it.
+    tag->value.time = (newest + 400) * 10;
+    m_engine.ClearLogs();
+    for (int i = 0; i < 9; ++i)
+        ::SendMessageA(Chart(), WM_TIMER, 1, 0);
+    his = LastHistory();
+    ASSERT_NE(his, nullptr);
+    EXPECT_EQ(his->end, (newest + 700) * 10);
+    EXPECT_EQ(his->start, (newest + 700 - 900) * 10);
+    EXPECT_EQ(StartSeconds(Text(3003)), newest + 700 - 900);
+
+    // Switched off: the start controls come back, nothing is read.
+    ::CheckDlgButton(Chart(), 3007, BST_UNCHECKED);
+    Click(3007);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(Chart(), 3003)));
+    m_engine.ClearLogs();
+    for (int i = 0; i < 9; ++i)
+        ::SendMessageA(Chart(), WM_TIMER, 1, 0);
+    EXPECT_EQ(m_engine.CountRequests(REQ_READREAL), 0);
+}
+
+TEST_F(TrendNav, WheelChangesTheSpanAroundThePointer)
+{
+    AddPen("T1");
+    SetText(3003, "2011-10-8 12:34:50");
+    Click(3006);
+    HWND list = ::GetDlgItem(Chart(), 3004);
+    ASSERT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 10);
+    auto wheel = [&](int x, int y, short delta) {
+        POINT p = {x, y};
+        ::ClientToScreen(Chart(), &p);
+        ::SendMessageA(Chart(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(p.x, p.y));
+    };
+    // Over the legend: nothing.
+    m_engine.ClearLogs();
+    wheel(1000, 100, -120);
+    EXPECT_EQ(m_engine.CountRequests(REQ_READHIS), 0);
+    EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 10);
+    // Towards the user in the middle of the plot: 12 minutes, the time
+    // under the pointer kept (start + 450 - 360).
+    wheel(8 + 450, 200, -120);
+    EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 9);
+    const EngineRequest* his = LastHistory();
+    ASSERT_NE(his, nullptr);
+    EXPECT_EQ(his->start, (kStart + 90) * 10);
+    EXPECT_EQ(his->end, (kStart + 90 + 720) * 10);
+    // On the first item a turn towards the user changes nothing.
+    ::SendMessageA(list, CB_SETCURSEL, 0, 0);
+    m_engine.ClearLogs();
+    wheel(8 + 450, 200, -120);
+    EXPECT_EQ(m_engine.CountRequests(REQ_READHIS), 0);
+    EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 0);
+    ::SendMessageA(list, CB_SETCURSEL, 24, 0);
+    wheel(8 + 450, 200, 120);
+    EXPECT_EQ(m_engine.CountRequests(REQ_READHIS), 0);
+}
+
+TEST_F(TrendNav, ExportAndImportThroughTheFileDialogs)
+{
+    AddPen("A");
+    AddPen("B");
+    AddPen("C");
+    const std::string path = BesideTestProgram("trend_nav_three.zpc");
+    remove(path.c_str());
+    {
+        CModalDriver driver;
+        driver.Expect(ModalKind::FileDialog).FileName(path.c_str()).Click(IDOK);
+        Click(3010);
+        ASSERT_TRUE(driver.WaitDone());
+    }
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char head[8] = {};
+    fread(head, 1, 8, f);
+    fseek(f, 0, SEEK_END);
+    EXPECT_EQ(ftell(f), 840);
+    fclose(f);
+    const unsigned char expected[8] = {0x91, 0x13, 0x10, 0xFA, 0x40, 0x03, 0x00, 0x00};
+    EXPECT_EQ(memcmp(head, expected, 8), 0);
+
+    // Into a fresh window.
+    CTestEngine fresh;
+    ASSERT_TRUE(fresh.Open(kPlugin, kClass, 1148, 478));
+    {
+        CModalDriver driver;
+        driver.Expect(ModalKind::FileDialog).FileName(path.c_str()).Click(IDOK);
+        ::SendMessageA(fresh.Chart(), WM_COMMAND, MAKEWPARAM(3009, BN_CLICKED), 0);
+        ASSERT_TRUE(driver.WaitDone());
+    }
+    int size = 0;
+    fresh.ConfigSize(&size);
+    EXPECT_EQ(size, 832);
+    EXPECT_GE(fresh.CountRequests(REQ_READHIS), 3);
+
+    // Refusals, each with its message and the window unchanged.
+    struct Refusal
+    {
+        const char* label;
+        std::string file;
+        const char* message;
+    };
+    const std::string bad = BesideTestProgram("trend_nav_bad.zpc");
+    const Refusal kRefusals[] = {
+        {"capital extension", BesideTestProgram("trend_nav.ZPC"), "文件名错误!"},
+        {"twice the extension", BesideTestProgram("a.zpc.zpc"), "文件名错误!"},
+        {"other magic", bad, "导入错误,文件可能被非法修改!"},
+        {"missing", BesideTestProgram("trend_nav_missing.zpc"), "打开文件错误!文件可能不存在或无文件打开权限!"},
+    };
+    f = fopen(bad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const unsigned char barHead[8] = {0x92, 0x14, 0x10, 0xFA, 0x40, 0x00, 0x00, 0x00};
+    fwrite(barHead, 1, 8, f);
+    std::vector<char> zeros(64, 0);
+    fwrite(zeros.data(), 1, zeros.size(), f);
+    fclose(f);
+    for (const Refusal& r : kRefusals)
+    {
+        SCOPED_TRACE(r.label);
+        CModalDriver driver;
+        driver.Expect(ModalKind::FileDialog).FileName(r.file.c_str()).Click(IDOK);
+        driver.Expect(ModalKind::MessageBox, "错误").Answer(IDOK);
+        ::SendMessageA(fresh.Chart(), WM_COMMAND, MAKEWPARAM(3009, BN_CLICKED), 0);
+        ASSERT_TRUE(driver.WaitDone());
+        EXPECT_EQ(driver.Seen(1).text, r.message);
+        fresh.ConfigSize(&size);
+        EXPECT_EQ(size, 832);
+    }
+    remove(bad.c_str());
+    remove(path.c_str());
+}
+
+TEST_F(TrendNav, TagPlusAddsThroughTheTagDialogAndRefusesDuplicates)
+{
+    m_engine.AddTag("T1", TT_FLOAT64, 1, "MPa", "压力");
+    {
+        CModalDriver driver;
+        driver.Expect(ModalKind::Dialog).Type(7010, "T1").Click(IDOK);
+        Click(3008);
+        ASSERT_TRUE(driver.WaitDone());
+    }
+    int size = 0;
+    m_engine.ConfigSize(&size);
+    EXPECT_EQ(size, 64 + 256);
+    EXPECT_GE(m_engine.CountRequests(REQ_READHIS), 1);
+    {
+        CModalDriver driver;
+        driver.Expect(ModalKind::Dialog).Type(7010, "T1").Click(IDOK);
+        driver.Expect(ModalKind::MessageBox, "提示").Answer(IDOK);
+        driver.Expect(ModalKind::Dialog).Cancel();
+        Click(3008);
+        ASSERT_TRUE(driver.WaitDone());
+        EXPECT_EQ(driver.Seen(1).text, "标签已经存在!");
+    }
+    m_engine.ConfigSize(&size);
+    EXPECT_EQ(size, 64 + 256);
+}
+
+TEST_F(TrendNav, CurveTipWithinSixPixels)
+{
+    EngineTag* tag = m_engine.AddTag("T1", TT_FLOAT64, 0);
+    for (int s = 0; s <= 900; s += 10)
+    {
+        CBaseVal v = {};
+        v.time = (kStart + s) * 10;
+        v.type = TT_FLOAT64;
+        v.value.f64 = 50;
+        tag->history.push_back(v);
+    }
+    AddPen("T1");
+    SetText(3003, "2011-10-8 12:34:50");
+    SetText(3004, "0:15:0");
+    Click(3006);
+    // The curve at 50 of 0 .. 100 lies at y 208 of the plot 8 .. 408.
+    auto tipShown = [&]() {
+        TipSearch find = {Chart(), false};
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindShownTip, reinterpret_cast<LPARAM>(&find));
+        return find.shown;
+    };
+    const struct
+    {
+        int y;
+        bool shown;
+    } kCases[] = {{208 - 7, false}, {208 + 7, false}, {208 - 6, true}, {208 + 6, true}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.y);
+        // A move away hides a tip that shows.
+        ::SendMessageA(Chart(), WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+        EXPECT_FALSE(tipShown());
+        ::SendMessageA(Chart(), WM_MOUSEHOVER, 0, MAKELPARAM(400, c.y));
+        EXPECT_EQ(tipShown(), c.shown);
+    }
+}
+
+TEST_F(TrendNav, PaintSoakKeepsGdiObjects)
+{
+    EngineTag* tag = m_engine.AddTag("T1", TT_FLOAT64, 0);
+    for (int s = 0; s <= 900; s += 3)
+    {
+        CBaseVal v = {};
+        v.time = (kStart + s) * 10;
+        v.type = TT_FLOAT64;
+        v.value.f64 = s % 100;
+        tag->history.push_back(v);
+    }
+    AddPen("T1");
+    SetText(3003, "2011-10-8 12:34:50");
+    Click(3006);
+    // The cursor line and its readings are drawn too.
+    ::SendMessageA(Chart(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 200));
+    ::SendMessageA(Chart(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(400, 200));
+    ::SendMessageA(Chart(), WM_LBUTTONUP, 0, MAKELPARAM(400, 200));
+    // Objects the process can still create: pens made until refused.
+    auto freeSlots = []() {
+        std::vector<HPEN> pens;
+        for (;;)
+        {
+            HPEN p = ::CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+            if (!p || pens.size() >= 200000)
+            {
+                if (p)
+                    ::DeleteObject(p);
+                break;
+            }
+            pens.push_back(p);
+        }
+        for (HPEN p : pens)
+            ::DeleteObject(p);
+        return pens.size();
+    };
+    CTestBitmap bmp(1148, 478);
+    bmp.PaintWindow(Chart());
+    const size_t before = freeSlots();
+    for (int i = 0; i < 20000; ++i)
+        bmp.PaintWindow(Chart());
+    const size_t after = freeSlots();
+    EXPECT_EQ(after, before);
+    bmp.SavePng("trend_nav_soak.png");
+    // The cursor line in black at x 400.
+    EXPECT_EQ(bmp.Pixel(400, 100), RGB(0, 0, 0));
+}

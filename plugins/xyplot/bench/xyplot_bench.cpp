@@ -1,0 +1,219 @@
+// XY plot benchmark (Windows, under Wine): the script round through
+// WM_RUNCTRL_REQ (xy_setsize 8, eight xy_setdata of 3600 points, xy_dataend)
+// with X ascending and descending, beside copying the same bytes; a paint of
+// 7 curves x 3600 points with marks at 1920 x 1080 beside raw GDI Polyline
+// calls of the same points; a cursor-drag move (the event to the parent and
+// the repaint). Medians of repeated runs.
+#include <windows.h>
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "plugcall.h"
+#include "runctrl.h"
+#include "testbitmap.h"
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class F> double TimeMs(int runs, F f)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i)
+    {
+        auto t0 = Clock::now();
+        f();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return Median(ms);
+}
+
+std::string Beside(const char* file)
+{
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of("\\/") + 1) + file;
+}
+
+int g_events = 0;
+
+LRESULT CALLBACK ParentProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_RUNCTRL_REQ)
+    {
+        if (t_runctrlreq* req = RunCtrlReceive(wParam, lParam))
+        {
+            ++g_events;
+            req->status = RUNCTRL_ACK;
+        }
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+// One call record: header, return entry, up to six arguments.
+struct CCall
+{
+    PlugValue e[8] = {};
+    CCall(uint16_t id, uint16_t count)
+    {
+        reinterpret_cast<PlugCall*>(e)->id = id;
+        reinterpret_cast<PlugCall*>(e)->count = count;
+    }
+    CCall& Int(int k, int v)
+    {
+        e[k].type = PT_INT;
+        e[k].value.i32 = v;
+        return *this;
+    }
+    CCall& Ptr(int k, uint16_t type, const void* p)
+    {
+        e[k].type = type;
+        e[k].value.ptr = const_cast<void*>(p);
+        return *this;
+    }
+    int Send(HWND plot)
+    {
+        t_runctrlreq req = {};
+        req.type = REQ_PLUG_CALL;
+        req.params = e;
+        RunCtrlSendReq(plot, req);
+        return e[1].value.i32;
+    }
+};
+
+void ScriptRound(HWND plot, const std::vector<std::vector<float>>& series)
+{
+    CCall(0, 2).Int(2, 8).Send(plot);
+    for (int g = 0; g < 8; ++g)
+    {
+        CCall call(1, 7);
+        call.Int(2, g).Ptr(3, PT_PTR | PT_CHAR, g ? "curve" : "x").Int(5, g % 4);
+        call.e[4].type = PT_UINT;
+        call.e[4].value.u32 = RGB(30 * g, 200 - 20 * g, 128);
+        call.Ptr(6, PT_PTR | PT_FLOAT, series[g].data()).Int(7, static_cast<int>(series[g].size())).Send(plot);
+    }
+    if (CCall(2, 1).Send(plot) != 1)
+        fprintf(stderr, "xy_dataend refused\n");
+}
+
+std::vector<std::vector<float>> Series(bool descending)
+{
+    std::vector<std::vector<float>> s(8, std::vector<float>(3600));
+    for (int i = 0; i < 3600; ++i)
+    {
+        s[0][i] = static_cast<float>(descending ? 3599 - i : i);
+        const int k = descending ? 3599 - i : i;
+        for (int g = 1; g < 8; ++g)
+            s[g][i] = static_cast<float>(g * 100 + 80 * sin(k / (50.0 + g * 7)));
+    }
+    return s;
+}
+
+int Run()
+{
+    HMODULE dll = ::LoadLibraryA(Beside("qn_xyplot.dll").c_str());
+    if (!dll)
+    {
+        fprintf(stderr, "qn_xyplot.dll not found beside the program\n");
+        return 1;
+    }
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ParentProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "XyBenchParent";
+    ::RegisterClassA(&wc);
+    const int W = 1920, H = 1080;
+    HWND parent = ::CreateWindowA("XyBenchParent", "", WS_POPUP, 0, 0, W, H, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND plot = ::CreateWindowA("qni_xyplot_4.0", "", WS_CHILD | WS_VISIBLE, 0, 0, W, H, parent,
+                                reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+    if (!plot)
+    {
+        fprintf(stderr, "no XY plot window\n");
+        return 1;
+    }
+
+    const auto ascending = Series(false), descending = Series(true);
+    std::vector<float> copy(8 * 3600);
+    const double floor = TimeMs(201, [&] {
+        for (int g = 0; g < 8; ++g)
+            memcpy(copy.data() + g * 3600, ascending[g].data(), 3600 * sizeof(float));
+    });
+    const double up = TimeMs(41, [&] { ScriptRound(plot, ascending); });
+    const double down = TimeMs(41, [&] { ScriptRound(plot, descending); });
+    printf("script round, X ascending:  %.3f ms (%.0fx copying its %u bytes, %.4f ms)\n", up, up / floor,
+           8u * 3600u * 4u, floor);
+    printf("script round, X descending: %.3f ms (%.2fx ascending)\n", down, down / up);
+
+    qntest::CTestBitmap dib(W, H);
+    ScriptRound(plot, ascending);
+    const double paint = TimeMs(11, [&] {
+        ::SendMessageA(plot, WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+        ::GdiFlush();
+    });
+    // The floor: the same points as seven raw Polylines in the plot's pixel
+    // space, one pen each.
+    std::vector<std::vector<POINT>> lines(7, std::vector<POINT>(3600));
+    for (int g = 0; g < 7; ++g)
+        for (int i = 0; i < 3600; ++i)
+            lines[g][i] = {25 + i * 1870 / 3600, 1044 - static_cast<LONG>((ascending[g + 1][i] - 20) * 1000 / 780)};
+    const double poly = TimeMs(11, [&] {
+        for (int g = 0; g < 7; ++g)
+        {
+            HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(30 * g, 0, 0));
+            HGDIOBJ old = ::SelectObject(dib.Dc(), pen);
+            ::Polyline(dib.Dc(), lines[g].data(), 3600);
+            ::SelectObject(dib.Dc(), old);
+            ::DeleteObject(pen);
+        }
+        ::GdiFlush();
+    });
+    printf("paint 7 x 3600 with marks at %dx%d: %.1f ms (%.0fx seven raw Polylines, %.2f ms)\n", W, H, paint,
+           paint / poly, poly);
+
+    // A cursor pulled out of the left edge, then moved: each move sends the
+    // event and repaints.
+    ::SendMessageA(plot, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 500));
+    int x = 100;
+    g_events = 0;
+    const double move = TimeMs(11, [&] {
+        ::SendMessageA(plot, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 500));
+        ::SendMessageA(plot, WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+        ::GdiFlush();
+        x += 37;
+    });
+    ::SendMessageA(plot, WM_LBUTTONUP, 0, MAKELPARAM(x, 500));
+    printf("cursor drag move (event and paint): %.1f ms (%.2fx a paint), %d events\n", move, move / paint, g_events);
+    ::DestroyWindow(parent);
+    ::FreeLibrary(dll);
+    return 0;
+}
+
+} // namespace
+
+int main()
+{
+    try
+    {
+        return Run();
+    }
+    catch (...)
+    {
+        return 1;
+    }
+}

@@ -1,0 +1,333 @@
+// The XY plot's picture drawn into memory bitmaps by the window's own
+// routine: labels through the DrawText recorder, shapes through pixels.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "afxtextrec.h"
+#include "testbitmap.h"
+#include "winxyplot.h"
+
+using namespace qntest;
+
+namespace
+{
+
+// A window object that never gets a window: its fonts made by hand, the
+// data committed through the same routines the interfaces use.
+class CPlotFixture
+{
+  public:
+    CPlotFixture(int width, int height) : m_bmp(width, height), m_client{0, 0, width, height}
+    {
+        m_plot.m_fontTitle.CreateFontIndirect(&m_plot.m_lfTitle);
+        m_plot.m_fontNormal.CreateFontIndirect(&m_plot.m_lfNormal);
+        m_plot.Layout(m_client);
+    }
+    int Commit(const std::vector<std::vector<float>>& series, const std::vector<COLORREF>& colours = {},
+               const std::vector<int>& marks = {}, const char* xName = "X")
+    {
+        m_plot.SetDataSize(static_cast<int>(series.size()));
+        for (size_t i = 0; i < series.size(); ++i)
+            m_plot.SetData(static_cast<int>(i), i ? m_names[i % 4] : xName,
+                           i < colours.size() ? colours[i] : RGB(0, 0, 255), i < marks.size() ? marks[i] : 0,
+                           series[i].data(), static_cast<int>(series[i].size()));
+        return m_plot.CommitData();
+    }
+    void Rescale()
+    {
+        m_plot.Layout(m_client);
+        m_plot.Rescale();
+        m_plot.MapPixels();
+        m_plot.RefreshCursors();
+    }
+    // Paints as WM_PAINT does (background filled first) and records the texts.
+    void Paint(const char* png = nullptr)
+    {
+        m_bmp.Fill(m_plot.m_attr.m_crBack);
+        m_texts.m_calls.clear();
+        CDC dc;
+        dc.Attach(m_bmp.Dc());
+        m_plot.Draw(&dc, m_client);
+        dc.Detach();
+        if (png)
+            m_bmp.SavePng(png);
+    }
+    std::vector<const AFX_DRAWTEXT_CALL*> Texts(const char* text) const
+    {
+        return m_texts.Find(text);
+    }
+    int H() const
+    {
+        return m_plot.m_lfNormal.lfHeight;
+    }
+    const RECT& Plot() const
+    {
+        return m_plot.m_rcPlot;
+    }
+
+    CWinXyPlot m_plot;
+    CTestBitmap m_bmp;
+    RECT m_client;
+    CDrawTextRecorder m_texts;
+    const char* m_names[4] = {"", "A", "B", "C"};
+};
+
+void ExpectRect(const AFX_DRAWTEXT_CALL* call, int l, int t, int r, int b)
+{
+    ASSERT_NE(nullptr, call);
+    EXPECT_EQ(l, call->rect.left);
+    EXPECT_EQ(t, call->rect.top);
+    EXPECT_EQ(r, call->rect.right);
+    EXPECT_EQ(b, call->rect.bottom);
+}
+
+TEST(XyPlotPaint, EmptyPlotShowsZeroToHundred)
+{
+    CPlotFixture f(600, 400);
+    f.Paint("xyplot_paint_empty.png");
+    const RECT& p = f.Plot(); // 25,43,575,364: 9 X and 10 Y divisions
+    const int h = f.H();
+    ASSERT_EQ(1u, f.Texts("XyPlot曲线").size());
+    EXPECT_EQ(UINT(DT_CENTER | DT_VCENTER | DT_SINGLELINE), f.Texts("XyPlot曲线")[0]->format);
+    // X: the minimum left, the end right, divisions centred.
+    ASSERT_EQ(2u, f.Texts("0.0").size());
+    ExpectRect(f.Texts("0.0")[0], p.left + 2, p.bottom - h, p.left + 62, p.bottom); // Y minimum, bottom-aligned
+    ExpectRect(f.Texts("0.0")[1], p.left, p.bottom + 2, p.left + 60, p.bottom + 2 + h);
+    ASSERT_EQ(2u, f.Texts("100.0").size());
+    ExpectRect(f.Texts("100.0")[0], p.left + 2, p.top, p.left + 62, p.top + h);
+    EXPECT_EQ(UINT(DT_RIGHT | DT_SINGLELINE), f.Texts("100.0")[1]->format);
+    EXPECT_EQ(1u, f.Texts("11.1").size()); // 100 / 9
+    EXPECT_EQ(1u, f.Texts("10.0").size()); // 100 / 10
+    EXPECT_EQ(RGB(0, 0, 0), f.Texts("10.0")[0]->colour);
+    EXPECT_EQ(RGB(0, 0, 0), f.m_bmp.Pixel(0, 0));
+    EXPECT_EQ(RGB(0, 0, 0), f.m_bmp.Pixel(300, p.top));
+
+    // Multiple Y axes without data: no Y labels at all.
+    f.m_plot.m_attr.m_nMultiY = 1;
+    f.Paint();
+    EXPECT_TRUE(f.Texts("10.0").empty());
+    EXPECT_EQ(1u, f.Texts("11.1").size());
+}
+
+TEST(XyPlotPaint, LabelFormatFollowsTheRange)
+{
+    const struct
+    {
+        const char* max;
+        const char* label; // the first Y division of ten
+    } kCases[] = {{"150", "15"}, {"50", "5.0"}, {"100", "10.0"}, {"101", "10"}};
+    for (auto& c : kCases)
+    {
+        CPlotFixture f(600, 400);
+        f.m_plot.m_attr.m_strYMin = "0";
+        f.m_plot.m_attr.m_strYMax = c.max;
+        ASSERT_EQ(1, f.Commit({{1, 2}, {3, 4}}));
+        f.Paint();
+        ASSERT_EQ(1u, f.Texts(c.label).size()) << c.max;
+        const RECT& p = f.Plot();
+        const int dy = (321 * 1) / 10;
+        ExpectRect(f.Texts(c.label)[0], p.left + 2, p.bottom - f.H() - dy, p.left + 62, p.bottom - dy);
+    }
+}
+
+TEST(XyPlotPaint, MultipleYAxesInColumns)
+{
+    CPlotFixture f(600, 400);
+    f.m_plot.m_attr.m_nMultiY = 1;
+    const COLORREF red = RGB(255, 0, 0), green = RGB(0, 128, 0), blue = RGB(0, 0, 255);
+    ASSERT_EQ(1, f.Commit({{1, 2, 3}, {0, 0, 0}, {10, 15, 20}, {200, 300, 400}}, {0, red, green, blue}));
+    f.Paint("xyplot_paint_multiy.png");
+    const RECT& p = f.Plot();
+    const int h = f.H();
+    // Bottom row: three minima in their columns and colours.
+    const struct
+    {
+        const char* text;
+        int column;
+        COLORREF colour;
+    } kMinima[] = {{"-0.0", 0, red}, {"9.5", 1, green}, {"190.0", 2, blue}};
+    for (auto& m : kMinima)
+    {
+        bool found = false;
+        for (const AFX_DRAWTEXT_CALL* call : f.Texts(m.text))
+            if (call->rect.left == p.left + 2 + 60 * m.column && call->rect.bottom == p.bottom)
+            {
+                found = true;
+                EXPECT_EQ(m.colour, call->colour) << m.text;
+            }
+        EXPECT_TRUE(found) << m.text;
+    }
+    // The top row: every curve's maximum, in the first curve's format.
+    for (const char* max : {"0.0", "20.5", "410.0"})
+    {
+        bool top = false;
+        for (const AFX_DRAWTEXT_CALL* call : f.Texts(max))
+            top = top || (call->rect.top == p.top && call->rect.bottom == p.top + h);
+        EXPECT_TRUE(top) << max;
+    }
+    // Division labels come from the first curve only: none at the others' columns.
+    for (const AFX_DRAWTEXT_CALL& call : f.m_texts.m_calls)
+    {
+        if (call.rect.left == p.left + 62 || call.rect.left == p.left + 122)
+        {
+            EXPECT_TRUE(call.rect.bottom == p.bottom || call.rect.top == p.top) << call.text.GetString();
+        }
+    }
+}
+
+TEST(XyPlotPaint, LegendGlyphsAndWidths)
+{
+    CPlotFixture f(600, 400);
+    ASSERT_EQ(1, f.Commit({{1, 2}, {1, 2}, {2, 3}}, {0, RGB(255, 0, 0), RGB(0, 0, 255)}, {0, 3, 7}));
+    f.Paint();
+    const RECT& legend = f.m_plot.m_rcLegend;
+    const int h = f.H();
+    auto cross = f.Texts("×A");
+    ASSERT_EQ(1u, cross.size());
+    const int w = (h * static_cast<int>(strlen("×A")) * 4) / 7 + 8;
+    ExpectRect(cross[0], legend.left, legend.top, legend.left + w, legend.bottom);
+    EXPECT_EQ(RGB(255, 0, 0), cross[0]->colour);
+    auto plain = f.Texts("B"); // mark 7: the name alone
+    ASSERT_EQ(1u, plain.size());
+    EXPECT_EQ(legend.left + w, plain[0]->rect.left);
+    // The X group's name, right-aligned under the plot.
+    auto xname = f.Texts("X");
+    ASSERT_EQ(1u, xname.size());
+    const RECT& p = f.Plot();
+    ExpectRect(xname[0], p.right - 120, p.bottom + 16, p.right, p.bottom + 16 + h);
+    EXPECT_EQ(UINT(DT_SINGLELINE | DT_VCENTER | DT_RIGHT), xname[0]->format);
+}
+
+TEST(XyPlotPaint, ClipRuleAtTheRightEdge)
+{
+    CPlotFixture f(600, 400);
+    f.m_plot.m_attr.m_strXMin = "0";
+    f.m_plot.m_attr.m_strXMax = "550"; // one pixel per unit: x 551 lies at R + 1
+    const COLORREF red = RGB(255, 0, 0);
+    ASSERT_EQ(1, f.Commit({{500, 540, 551}, {5, 5, 5}}, {0, red}, {0, 2}));
+    f.Paint("xyplot_paint_clip.png");
+    const RECT& p = f.Plot();
+    ASSERT_EQ(576, f.m_plot.GetSample(2)->x);
+    const int y = f.m_plot.GetSample(2)->y[1];
+    // Marks at 525 and 565 and the line between them; nothing right of 568.
+    EXPECT_GT(f.m_bmp.Count({522, y - 3, 529, y + 3}, red), 20);
+    EXPECT_GT(f.m_bmp.Count({540, y, 560, y + 1}, red), 15);
+    EXPECT_EQ(0, f.m_bmp.Count({569, y - 4, p.right + 6, y + 5}, red));
+}
+
+TEST(XyPlotPaint, DynamicPointsAreLabelledAndNotClipped)
+{
+    CPlotFixture f(600, 400);
+    ASSERT_EQ(1, f.Commit({{0, 10}, {0, 10}}));
+    f.m_plot.SetCurVal(1, RGB(0, 160, 0), 0, XyFloatCell(5), XyFloatCell(2.5f));
+    f.m_plot.SetCurVal(0, RGB(0, 160, 0), 0, XyFloatCell(1), XyFloatCell(1)); // stored, never drawn
+    f.m_plot.MapPixels();
+    f.Paint("xyplot_paint_dynamic.png");
+    const CXyPlotCore::CDynPoint& d = f.m_plot.m_dyn[1];
+    auto label = f.Texts("(5,2.5)");
+    ASSERT_EQ(1u, label.size());
+    EXPECT_EQ(d.px + 8, label[0]->rect.left);
+    EXPECT_EQ(d.py - 6, label[0]->rect.top);
+    EXPECT_EQ(RGB(0, 160, 0), label[0]->colour);
+    EXPECT_TRUE(f.Texts("(1,1)").empty());
+    EXPECT_GT(f.m_bmp.Count({d.px - 5, d.py - 5, d.px + 5, d.py + 5}, RGB(0, 160, 0)), 40);
+
+    // Outside the plot it is still drawn with its label.
+    f.m_plot.SetCurVal(1, RGB(0, 160, 0), 0, XyFloatCell(5), XyFloatCell(12));
+    f.m_plot.MapPixels();
+    f.Paint();
+    EXPECT_LT(f.m_plot.m_dyn[1].py, f.Plot().top);
+    EXPECT_EQ(1u, f.Texts("(5,12)").size());
+}
+
+TEST(XyPlotPaint, TimeAxisLabels)
+{
+    CPlotFixture f(600, 400);
+    // 2024-01-01 00:00:00 +08:00 and nine hours later.
+    const int32_t t0 = 1704038400;
+    std::vector<int32_t> stamps = {t0, t0 + 9 * 3600};
+    std::vector<float> y = {1, 2};
+    f.m_plot.SetDataSize(2);
+    f.m_plot.SetData(0, "时间", 0, 0, stamps.data(), 2);
+    f.m_plot.SetData(1, "y", RGB(255, 0, 0), 0, y.data(), 2);
+    ASSERT_EQ(1, f.m_plot.CommitData());
+    f.Paint("xyplot_paint_time.png");
+    // Nine divisions of an hour; no extra minimum and maximum labels.
+    auto first = f.Texts("01:00:00\n2024-1-1");
+    ASSERT_EQ(1u, first.size());
+    const RECT& p = f.Plot();
+    const int dx = (550 * 1) / 9;
+    ExpectRect(first[0], p.left + dx - 30, p.bottom + 2, p.left + dx + 30, p.bottom + 2 + 2 * f.H());
+    EXPECT_EQ(UINT(DT_CENTER | DT_WORDBREAK), first[0]->format);
+    EXPECT_EQ(1u, f.Texts("08:00:00\n2024-1-1").size());
+    EXPECT_TRUE(f.Texts("00:00:00\n2024-1-1").empty());
+    EXPECT_EQ("01:00:00\n2024-1-1", std::string(XyTimeLabel(t0 + 3600)));
+}
+
+TEST(XyPlotPaint, CursorBoxes)
+{
+    CPlotFixture f(600, 400);
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    ASSERT_EQ(1, f.Commit({{0, 1, 2, 3}, {10, 11, 12, 13}, {7, 8}}, {0, red, blue}));
+    // A cursor on the fourth sample, where the second curve has no point.
+    f.m_plot.CXyPlotCore::OnLButtonDown(f.Plot().right, 200);
+    f.m_plot.CXyPlotCore::OnMouseMove(f.Plot().right - 10, 200, true);
+    f.m_plot.CXyPlotCore::OnLButtonUp(f.Plot().right - 10, 200);
+    ASSERT_TRUE(f.m_plot.IsCursorPlaced(0));
+    ASSERT_EQ(3, f.m_plot.m_cursors[0].row);
+    f.Paint("xyplot_paint_cursor.png");
+    const RECT& p = f.Plot();
+    const int h = f.H(), x = f.m_plot.m_cursors[0].x, y = f.m_plot.m_cursors[0].y[1];
+    auto xbox = f.Texts("3");
+    ASSERT_EQ(1u, xbox.size());
+    ExpectRect(xbox[0], x - 45, p.bottom + 2, x + 45, p.bottom + h + 6);
+    auto ybox = f.Texts("13");
+    ASSERT_EQ(1u, ybox.size());
+    ExpectRect(ybox[0], p.left + 1, y - h - 6, p.left + 91, y - 2);
+    EXPECT_EQ(red, ybox[0]->colour);
+    // The curve without a point there gets no box and no guide.
+    for (const AFX_DRAWTEXT_CALL& call : f.m_texts.m_calls)
+    {
+        if (call.rect.left == p.left + 1)
+        {
+            EXPECT_NE(blue, call.colour) << call.text.GetString();
+        }
+    }
+    EXPECT_EQ(1u, f.Texts("●B").size());                     // its legend entry only
+    EXPECT_EQ(RGB(0, 0, 0), f.m_bmp.Pixel(x, p.bottom - 2)); // the guide down to the axis
+    EXPECT_EQ(RGB(0, 0, 0), f.m_bmp.Pixel((p.left + x) / 2 + 60, y));
+
+    // A cursor being dragged is an inverted line at the drag position.
+    f.m_plot.CXyPlotCore::OnLButtonDown(x, 200);
+    f.m_plot.CXyPlotCore::OnMouseMove(300, 200, true);
+    f.Paint();
+    EXPECT_EQ(RGB(0, 0, 0), f.m_bmp.Pixel(300, 100));
+}
+
+TEST(XyPlotPaint, SmallPlotsHaveNoDivisions)
+{
+    // The plot is the whole window here. 119 wide: one X division, no X
+    // labels (they would stand below the plot); the Y labels are there.
+    CPlotFixture narrow(119, 300);
+    narrow.Paint();
+    int yLabels = 0;
+    for (const AFX_DRAWTEXT_CALL& call : narrow.m_texts.m_calls)
+    {
+        EXPECT_LT(call.rect.top, narrow.Plot().bottom) << call.text.GetString();
+        yLabels += call.rect.left == narrow.Plot().left + 2;
+    }
+    EXPECT_GT(yLabels, 0);
+    // 59 high: no Y labels; the X labels are there.
+    CPlotFixture low(300, 59);
+    low.Paint();
+    int xLabels = 0;
+    for (const AFX_DRAWTEXT_CALL& call : low.m_texts.m_calls)
+    {
+        EXPECT_NE(low.Plot().left + 2, call.rect.left) << call.text.GetString();
+        xLabels += call.rect.top == low.Plot().bottom + 2;
+    }
+    EXPECT_GT(xLabels, 0);
+}
+
+} // namespace
