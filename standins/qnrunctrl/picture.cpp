@@ -104,6 +104,34 @@ bool ToDouble(const std::string& s, double& v)
 }
 
 // "#RRGGBB" to 0x00BBGGRR
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Binary configurations (the bar and pie charts' blobs) as hexadecimal
+// digits, two per byte.
+bool FromHex(const std::string& text, std::string& out)
+{
+    if (text.size() % 2)
+        return false;
+    out.clear();
+    for (size_t i = 0; i < text.size(); i += 2)
+    {
+        int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
 bool ToColor(const std::string& s, uint32_t& v)
 {
     if (s.size() != 7 || s[0] != '#')
@@ -246,6 +274,8 @@ bool ParseItem(const std::vector<CToken>& toks, CPicItem& item, std::string& why
             item.dll = v, ok = !v.empty() && v.size() < 260;
         else if (key == "config")
             item.config = v;
+        else if (key == "confighex")
+            ok = FromHex(v, item.config);
         else if (key == "plugin")
             ok = ToInt(v, item.plugin) && item.plugin >= 0;
         else if (key == "iface")

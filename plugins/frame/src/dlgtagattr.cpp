@@ -68,15 +68,7 @@ void CDlgTagAttr::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgTagAttr::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (m_bAddMode)
-        SetWindowText("添加标签");
-    else
-    {
-        // An edited tag keeps its name.
-        SetWindowText("标签属性");
-        m_editName.EnableWindow(FALSE);
-        m_btnSelect.EnableWindow(FALSE);
-    }
+    SetTagDialogMode(this, m_bAddMode, &m_editName, &m_btnSelect);
     EnableLimits();
     return TRUE;
 }

@@ -24,7 +24,9 @@ int CPlugHost::GetTagInfo(t_zeltag* tag)
 
 int CPlugHost::ReadTagValues(rec_tagval* records, int count)
 {
-    if (!m_hEngineWnd || !records || count <= 0)
+    // A count of 0 is sent too: the bar and pie ask on every tick, also
+    // before any tag is resolved.
+    if (!m_hEngineWnd || count < 0 || (count > 0 && !records))
         return 1;
     // The engine clears the mark of every record it fills.
     for (int i = 0; i < count; ++i)

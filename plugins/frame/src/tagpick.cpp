@@ -44,3 +44,15 @@ BOOL PickTag(HWND hEngineWnd, t_zeltag* tag, PlugTagRecord* record, HWND hNameEd
         ::SetWindowTextA(hNameEdit, record->name);
     return TRUE;
 }
+
+void SetTagDialogMode(CWnd* pDlg, BOOL bAddMode, CWnd* pNameEdit, CWnd* pPickButton)
+{
+    if (bAddMode)
+    {
+        pDlg->SetWindowText("添加标签");
+        return;
+    }
+    pDlg->SetWindowText("标签属性");
+    pNameEdit->EnableWindow(FALSE);
+    pPickButton->EnableWindow(FALSE);
+}

@@ -90,6 +90,8 @@ TEST(Picture, MalformedPicturesAreRefusedWithTheirLine)
         {"qnpic 1\nbutton 0 0 1 1 b popup at=1,2,3\n", "line 2: bad value of 'at'"},
         {"qnpic 1\nvalue 0 0 1 1 tag=a digits=12\n", "line 2"},
         {"qnpic 1\nplugin 0 0 1 1 config=x\n", "line 2: dll= expected"},
+        {"qnpic 1\nplugin 0 0 1 1 dll=a.dll confighex=0\n", "line 2: bad value of 'confighex'"},
+        {"qnpic 1\nplugin 0 0 1 1 dll=a.dll confighex=0g\n", "line 2: bad value of 'confighex'"},
         {"qnpic 1\nbutton 0 0 1 1 b plugcall iface=1\n", "line 2: plugin= expected"},
         {"qnpic 1\nplugin 0 0 1 1 dll=a.dll\nbutton 0 0 1 1 b plugcall plugin=0 iface=65536\n", "line 3"},
         {"qnpic 1\ntext 0 0 1 1 t\nbutton 0 0 1 1 b plugcall plugin=0\n",
@@ -132,6 +134,10 @@ TEST(Picture, PluginItemsAndTheirCallButtons)
     // A load-script call: typed arguments stay texts until the call is made.
     EXPECT_TRUE(pic.items[2].onload);
     EXPECT_EQ(pic.items[2].args, (std::vector<std::string>{"i:3", "f:1,2"}));
+
+    const char hex[] = "qnpic 1\nplugin 0 0 1 1 dll=a.dll confighex=00FFa03B\n";
+    ASSERT_TRUE(ParsePicture(hex, sizeof hex - 1, pic, error)) << error;
+    EXPECT_EQ(pic.items[0].config, std::string("\x00\xFF\xA0\x3B", 4));
 }
 
 TEST(Picture, TagNamesMustFitTheRecord)

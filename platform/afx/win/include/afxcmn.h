@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include "afxlistctrl.h"
+
 // The system's tool-tip control. Inside a chart plug-in no
 // PreTranslateMessage runs (the host owns the message loop), so the window
 // that owns the tools relays its mouse messages from its own procedure:

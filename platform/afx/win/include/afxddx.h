@@ -33,6 +33,9 @@ void AFXAPI DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 // An int in decimal; a text that is not one fails with "请输入一个整数。".
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value);
+// A double, shown with "%.15g"; a text that is not a finite number fails
+// with "请输入一个数字。".
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, double& value);
 // A check box: 0 unchecked, 1 checked, 2 indeterminate.
 void AFXAPI DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 // Limits the last edit to nChars bytes when loading; when saving, a longer

@@ -2,7 +2,9 @@
 
 #include "afxapp.h"
 
+#include <ctype.h>
 #include <limits.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -134,4 +136,30 @@ void AFXAPI DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
         Tell(pDX, text);
         pDX->Fail();
     }
+}
+
+void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, double& value)
+{
+    HWND hCtrl = pDX->PrepareEditCtrl(nIDC);
+    if (!pDX->m_bSaveAndValidate)
+    {
+        char buf[32];
+        snprintf(buf, sizeof buf, "%.15g", value);
+        ::SetWindowTextA(hCtrl, buf);
+        return;
+    }
+    CString text = ControlText(hCtrl);
+    const char* s = text;
+    char* end = nullptr;
+    double v = strtod(s, &end);
+    while (end && *end && isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    // Nothing read, something left over, or a value that is not finite
+    // ("1e999", "nan", "inf") is no number for a member to hold.
+    if (end == s || !end || *end || !isfinite(v))
+    {
+        Tell(pDX, "请输入一个数字。");
+        pDX->Fail();
+    }
+    value = v;
 }

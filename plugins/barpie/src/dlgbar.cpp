@@ -1,0 +1,354 @@
+#include "dlgbar.h"
+
+#include "resource.h"
+#include "tagpick.h"
+
+#include <afxddx.h>
+
+#include <string.h>
+
+namespace
+{
+const char kCaption[] = "提示";
+const int kMaxRows = 31;
+
+// A text of a list row into a fixed field, cut to the field.
+template <size_t N> void CopyText(char (&dst)[N], const CString& src)
+{
+    PlugCopyText(dst, src);
+}
+} // namespace
+
+// ---------------------------------------------------------------- 1002
+
+BEGIN_MESSAGE_MAP(CDlgTagAttr, CDialog)
+ON_BN_CLICKED(IDC_TAG_PICK, &CDlgTagAttr::OnSelectTag)
+ON_MESSAGE(CPN_SELENDOK, &CDlgTagAttr::OnColorChosen)
+ON_MESSAGE(CPN_SELCHANGE, &CDlgTagAttr::OnColorIgnored)
+ON_MESSAGE(CPN_DROPDOWN, &CDlgTagAttr::OnColorIgnored)
+ON_MESSAGE(CPN_CLOSEUP, &CDlgTagAttr::OnColorIgnored)
+ON_MESSAGE(CPN_SELENDCANCEL, &CDlgTagAttr::OnColorIgnored)
+END_MESSAGE_MAP()
+
+CDlgTagAttr::CDlgTagAttr() noexcept : CDialog(IDD_DLGTAGATTR), m_bAddMode(1), m_hEngineWnd(nullptr)
+{
+    memset(&m_record, 0, sizeof m_record);
+    memset(&m_tag, 0, sizeof m_tag);
+}
+
+void CDlgTagAttr::SetRecord(const PlugTagRecord& record)
+{
+    m_record = record;
+    m_strName = m_record.name;
+    m_btnColor.SetColor(m_record.color);
+}
+
+BOOL CDlgTagAttr::RunAdd(HWND hOwner, BOOL (*exists)(void*, const char*), void* context, bool (*alive)(void*))
+{
+    m_bAddMode = 1;
+    PlugTagRecord record;
+    memset(&record, 0, sizeof record);
+    record.color = 255;
+    record.autoRange = 1;
+    SetRecord(record);
+    for (;;)
+    {
+        INT_PTR answer = DoModal();
+        if ((alive && !alive(context)) || answer != IDOK)
+            return FALSE;
+        if (!exists(context, m_record.name))
+            return TRUE;
+        AfxShowMessageBox(hOwner, "标签已经存在!", kCaption, MB_OK | MB_ICONWARNING);
+        // The dialog comes back with what the user entered.
+        SetRecord(m_record);
+    }
+}
+
+void CDlgTagAttr::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TAG_PICK, m_btnPick);
+    DDX_Control(pDX, IDC_TAG_COLOR, m_btnColor);
+    DDX_Control(pDX, IDC_TAG_NAME, m_editName);
+    DDX_Text(pDX, IDC_TAG_NAME, m_strName);
+    DDV_MaxChars(pDX, m_strName, 79);
+}
+
+BOOL CDlgTagAttr::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetTagDialogMode(this, m_bAddMode, &m_editName, &m_btnPick);
+    return TRUE;
+}
+
+void CDlgTagAttr::OnSelectTag()
+{
+    if (PickTag(m_hEngineWnd, &m_tag, &m_record, m_editName.m_hWnd))
+        m_strName = m_record.name;
+}
+
+LRESULT CDlgTagAttr::OnColorChosen(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == IDC_TAG_COLOR)
+        m_record.color = static_cast<COLORREF>(lParam);
+    return 1;
+}
+
+LRESULT CDlgTagAttr::OnColorIgnored(WPARAM, LPARAM)
+{
+    return 1;
+}
+
+void CDlgTagAttr::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    m_strName.Trim();
+    if (m_strName.IsEmpty())
+    {
+        AfxShowMessageBox(m_hWnd, "请填写或选择标签名!", kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    PlugCopyText(m_record.name, m_strName);
+    EndDialog(IDOK);
+}
+
+// ---------------------------------------------------------------- 1003
+
+BEGIN_MESSAGE_MAP(CDlgTagEdit, CDialog)
+ON_BN_CLICKED(IDC_EDIT_DELETE, &CDlgTagEdit::OnDelete)
+END_MESSAGE_MAP()
+
+CDlgTagEdit::CDlgTagEdit() noexcept : CDialog(IDD_DLGTAGEDIT), m_color(0), m_bDelete(0)
+{
+}
+
+void CDlgTagEdit::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_EDIT_COLOR, m_btnColor);
+    DDX_Text(pDX, IDC_EDIT_NAME, m_strName);
+    DDV_MaxChars(pDX, m_strName, 79);
+}
+
+BOOL CDlgTagEdit::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_btnColor.SetColor(m_color);
+    return TRUE;
+}
+
+void CDlgTagEdit::OnDelete()
+{
+    if (AfxShowMessageBox(m_hWnd, "是否要删除这个标签!", "询问", MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+        return;
+    m_bDelete = 1;
+    OnOK();
+}
+
+void CDlgTagEdit::OnOK()
+{
+    m_color = m_btnColor.GetColor();
+    CDialog::OnOK();
+}
+
+// ---------------------------------------------------------------- 1001
+
+BEGIN_MESSAGE_MAP(CBarTagAttr, CDialog)
+ON_BN_CLICKED(IDC_ATTR_ADD, &CBarTagAttr::OnAdd)
+ON_BN_CLICKED(IDC_ATTR_EDIT, &CBarTagAttr::OnEdit)
+ON_BN_CLICKED(IDC_ATTR_DELETE, &CBarTagAttr::OnDelete)
+ON_MESSAGE(WM_NOTIFY, &CBarTagAttr::OnNotifyMsg)
+ON_MESSAGE(CPN_SELENDOK, &CBarTagAttr::OnColorChosen)
+ON_MESSAGE(CPN_SELCHANGE, &CBarTagAttr::OnColorIgnored)
+ON_MESSAGE(CPN_DROPDOWN, &CBarTagAttr::OnColorIgnored)
+ON_MESSAGE(CPN_CLOSEUP, &CBarTagAttr::OnColorIgnored)
+ON_MESSAGE(CPN_SELENDCANCEL, &CBarTagAttr::OnColorIgnored)
+END_MESSAGE_MAP()
+
+CBarTagAttr::CBarTagAttr() noexcept
+    : CDialog(IDD_BARTAGATTR), m_hEngineWnd(nullptr), m_background(0xFFFFFF), m_pTags(nullptr), m_bModified(0),
+      m_nCount(0), m_nGrid(0), m_fYZero(0.0)
+{
+    memset(m_records, 0, sizeof m_records);
+}
+
+void CBarTagAttr::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_ATTR_LIST, m_list);
+    DDX_Control(pDX, IDC_ATTR_BKCOLOR, m_btnColor);
+    DDX_Check(pDX, IDC_ATTR_GRID, m_nGrid);
+    DDX_Text(pDX, IDC_ATTR_YZERO, m_fYZero);
+}
+
+BOOL CBarTagAttr::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_btnColor.SetColor(m_background);
+    m_list.InsertColumn(0, "标签名", LVCFMT_LEFT, 150);
+    m_list.InsertColumn(1, "颜色", LVCFMT_LEFT, 50);
+    m_list.InsertColumn(2, "类型", LVCFMT_LEFT, 50);
+    m_list.InsertColumn(3, "单位", LVCFMT_LEFT, 50);
+    m_list.InsertColumn(4, "描述", LVCFMT_LEFT, 300);
+    if (m_pTags)
+    {
+        int n = m_pTags->GetRecords(m_records, 32);
+        for (int i = 0; i < n; ++i)
+        {
+            int row = m_list.InsertItem(i, m_records[i].name);
+            SetRow(row, m_records[i]);
+        }
+    }
+    return TRUE;
+}
+
+void CBarTagAttr::SetRow(int row, const PlugTagRecord& record)
+{
+    m_list.SetItemText(row, 1, "■");
+    m_list.SetItemText(row, 2, record.typeName);
+    m_list.SetItemText(row, 3, record.unit);
+    m_list.SetItemText(row, 4, record.description);
+    m_list.SetItemData(row, record.color);
+}
+
+int CBarTagAttr::SelectedRow()
+{
+    return m_list.GetNextItem(-1, LVNI_SELECTED);
+}
+
+BOOL CBarTagAttr::NameExists(const char* name)
+{
+    for (int i = 0; i < m_list.GetItemCount(); ++i)
+        if (m_list.GetItemText(i, 0).Compare(name) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+void CBarTagAttr::OnAdd()
+{
+    if (m_list.GetItemCount() >= kMaxRows)
+    {
+        AfxShowMessageBox(m_hWnd, "已经达到最大标签数,不能再添加!", kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CDlgTagAttr dlg;
+    dlg.m_hEngineWnd = m_hEngineWnd;
+    auto exists = [](void* self, const char* name) { return static_cast<CBarTagAttr*>(self)->NameExists(name); };
+    if (!dlg.RunAdd(m_hWnd, exists, this))
+        return;
+    int row = m_list.InsertItem(m_list.GetItemCount(), dlg.m_record.name);
+    SetRow(row, dlg.m_record);
+    m_bModified = 1;
+}
+
+void CBarTagAttr::OnEdit()
+{
+    int row = SelectedRow();
+    if (row < 0)
+    {
+        AfxShowMessageBox(m_hWnd, "请选择一个标签!", kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    PlugTagRecord record;
+    memset(&record, 0, sizeof record);
+    record.autoRange = 1;
+    CopyText(record.name, m_list.GetItemText(row, 0));
+    record.color = static_cast<uint32_t>(m_list.GetItemData(row));
+    CopyText(record.typeName, m_list.GetItemText(row, 2));
+    CopyText(record.unit, m_list.GetItemText(row, 3));
+    CopyText(record.description, m_list.GetItemText(row, 4));
+    CDlgTagAttr dlg;
+    dlg.m_bAddMode = 0;
+    dlg.m_hEngineWnd = m_hEngineWnd;
+    dlg.SetRecord(record);
+    if (dlg.DoModal() != IDOK)
+        return;
+    SetRow(row, dlg.m_record);
+    m_bModified = 1;
+}
+
+void CBarTagAttr::OnDelete()
+{
+    int row = SelectedRow();
+    if (row < 0)
+    {
+        AfxShowMessageBox(m_hWnd, "请选择一个标签!", kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (AfxShowMessageBox(m_hWnd, "删除后不可恢复，是否组要删除?", kCaption, MB_YESNOCANCEL) != IDYES)
+        return;
+    m_list.DeleteItem(row);
+    m_bModified = 1;
+}
+
+LRESULT CBarTagAttr::OnNotifyMsg(WPARAM, LPARAM lParam)
+{
+    const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (hdr && hdr->idFrom == IDC_ATTR_LIST)
+    {
+        if (hdr->code == NM_DBLCLK)
+        {
+            OnEdit();
+            return 0;
+        }
+        if (hdr->code == NM_CUSTOMDRAW)
+            return OnListCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+    }
+    return Default();
+}
+
+LRESULT CBarTagAttr::OnListCustomDraw(NMLVCUSTOMDRAW* cd)
+{
+    switch (cd->nmcd.dwDrawStage)
+    {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        // The "■" of the colour column in the row's colour, all else black.
+        cd->clrTextBk = RGB(255, 255, 255);
+        cd->clrText = cd->iSubItem == 1 ? static_cast<COLORREF>(cd->nmcd.lItemlParam) : RGB(0, 0, 0);
+        return CDRF_DODEFAULT;
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
+
+LRESULT CBarTagAttr::OnColorChosen(WPARAM wParam, LPARAM lParam)
+{
+    COLORREF colour = static_cast<COLORREF>(lParam);
+    if (wParam == IDC_ATTR_BKCOLOR && colour != m_background)
+    {
+        m_background = colour;
+        m_bModified = 1;
+    }
+    return 1;
+}
+
+LRESULT CBarTagAttr::OnColorIgnored(WPARAM, LPARAM)
+{
+    return 1;
+}
+
+void CBarTagAttr::OnOK()
+{
+    int n = m_list.GetItemCount();
+    if (n > 32)
+        n = 32;
+    for (int i = 0; i < n; ++i)
+    {
+        PlugTagRecord& r = m_records[i];
+        memset(&r, 0, sizeof r);
+        CopyText(r.name, m_list.GetItemText(i, 0));
+        r.color = static_cast<uint32_t>(m_list.GetItemData(i));
+        CopyText(r.typeName, m_list.GetItemText(i, 2));
+        CopyText(r.unit, m_list.GetItemText(i, 3));
+        CopyText(r.description, m_list.GetItemText(i, 4));
+        r.autoRange = 1;
+        r.hidden = 0;
+    }
+    m_nCount = n;
+    CDialog::OnOK();
+}

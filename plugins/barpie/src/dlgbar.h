@@ -1,0 +1,98 @@
+// The three modal dialogs of the bar and pie windows: properties (1001),
+// one tag (1002) and a legend tag's edit (1003). All run without a parent
+// window.
+#pragma once
+
+#include "bartag.h"
+#include "colorbutton.h"
+
+#include <afxcmn.h>
+#include <afxddx.h>
+
+// Dialog 1002: a tag's name (typed or picked) and its colour.
+class CDlgTagAttr : public CDialog
+{
+  public:
+    CDlgTagAttr() noexcept;
+
+    void SetRecord(const PlugTagRecord& record);
+
+    // Adding a tag: a red record, the dialog run until its name is not
+    // taken (exists answers) or the user cancels; alive is asked after each
+    // run (the caller may be gone). TRUE with the record in m_record.
+    BOOL RunAdd(HWND hOwner, BOOL (*exists)(void* context, const char* name), void* context,
+                bool (*alive)(void* context) = nullptr);
+
+    CButton m_btnPick;
+    CColorButton m_btnColor;
+    CWnd m_editName;
+    int m_bAddMode; // 1 add, 0 edit
+    PlugTagRecord m_record;
+    t_zeltag m_tag; // kept between picks
+    HWND m_hEngineWnd;
+    CString m_strName;
+
+  protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    DECLARE_MESSAGE_MAP()
+    void OnSelectTag();
+    LRESULT OnColorChosen(WPARAM wParam, LPARAM lParam);
+    LRESULT OnColorIgnored(WPARAM wParam, LPARAM lParam);
+};
+
+// Dialog 1003: recolour or delete one tag of the legend.
+class CDlgTagEdit : public CDialog
+{
+  public:
+    CDlgTagEdit() noexcept;
+
+    CColorButton m_btnColor;
+    CString m_strName;
+    COLORREF m_color; // in before, out after OK
+    int m_bDelete;
+
+  protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    DECLARE_MESSAGE_MAP()
+    void OnDelete();
+};
+
+// Dialog 1001: background, Y zero, grid flag and the list of tags.
+class CBarTagAttr : public CDialog
+{
+  public:
+    CBarTagAttr() noexcept;
+
+    CListCtrl m_list;
+    CColorButton m_btnColor;
+    HWND m_hEngineWnd;
+    COLORREF m_background;
+    TagList<BarTag>* m_pTags;
+    int m_bModified;
+    PlugTagRecord m_records[32];
+    int m_nCount;
+    int m_nGrid;
+    double m_fYZero;
+
+  protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    DECLARE_MESSAGE_MAP()
+    void OnAdd();
+    void OnEdit();
+    void OnDelete();
+    // The list's double click and custom draw; other notifications go on.
+    LRESULT OnNotifyMsg(WPARAM wParam, LPARAM lParam);
+    LRESULT OnListCustomDraw(NMLVCUSTOMDRAW* cd);
+    LRESULT OnColorChosen(WPARAM wParam, LPARAM lParam);
+    LRESULT OnColorIgnored(WPARAM wParam, LPARAM lParam);
+
+    BOOL NameExists(const char* name);
+    void SetRow(int row, const PlugTagRecord& record);
+    int SelectedRow();
+};
