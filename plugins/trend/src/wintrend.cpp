@@ -87,6 +87,7 @@ ON_BN_CLICKED(IDC_TREND_EXPORT, &CWinTrend::OnExport)
 ON_COMMAND(ID_TREND_DELTAG, &CWinTrend::OnDeleteTag)
 ON_COMMAND(ID_TREND_EDITTAG, &CWinTrend::OnEditTag)
 ON_BN_CLICKED(IDC_TREND_ADDTAG, &CWinTrend::OnAddTag)
+ON_BN_CLICKED(IDC_TREND_PRINT, &CWinTrend::OnPrint)
 ON_WM_MOUSEHOVER()
 END_MESSAGE_MAP()
 
@@ -101,6 +102,7 @@ CWinTrend::CWinTrend()
     m_header.trend.realTime = 0;
     m_header.trend.span = 900;
     memset(m_slots, 0, sizeof m_slots);
+    m_pPrintCalls = nullptr;
     const int64_t now = static_cast<int64_t>(time(nullptr));
     m_end = now - now % m_span;
     m_start = m_end - m_span;
@@ -474,4 +476,76 @@ void CWinTrend::OnEditTag()
         InvalidateChart();
     }
     m_nSelected = -1;
+}
+
+void CWinTrend::OnPrint()
+{
+    static CPrintCalls s_system;
+    CPrintCalls& calls = m_pPrintCalls ? *m_pPrintCalls : s_system;
+    CModalGuard guard(this);
+    PRINTDLGA pd;
+    memset(&pd, 0, sizeof pd);
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = m_hWnd;
+    pd.Flags = PD_ALLPAGES | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION |
+               PD_RETURNDC | PD_PRINTSETUP;
+    const BOOL chosen = calls.PrintDialog(&pd);
+    // The dialog's device blocks are ours whatever it answered.
+    if (pd.hDevMode)
+        ::GlobalFree(pd.hDevMode);
+    if (pd.hDevNames)
+        ::GlobalFree(pd.hDevNames);
+    if (!guard.IsAlive())
+    {
+        if (pd.hDC)
+            ::DeleteDC(pd.hDC);
+        return;
+    }
+    if (!chosen)
+        return;
+    if (!pd.hDC)
+    {
+        MessageBox("No printer!", "", MB_OK);
+        return;
+    }
+    CDC dc;
+    dc.Attach(pd.hDC);
+    CRect client;
+    GetClientRect(&client);
+    const int pageWidth = dc.GetDeviceCaps(HORZRES);
+    const int pageHeight = dc.GetDeviceCaps(VERTRES);
+    const int marginX = pageWidth / 20;
+    const int marginY = pageHeight / 15;
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(client.Width() > 0 ? client.Width() : 1, client.Height() > 0 ? client.Height() : 1);
+    // Margins on both sides, so that the chart stays on the page.
+    dc.SetViewportExt(pageWidth - 2 * marginX, pageHeight - 2 * marginY);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(marginX, marginY);
+    DOCINFOA di;
+    memset(&di, 0, sizeof di);
+    di.cbSize = sizeof di;
+    di.lpszDocName = "CDC::StartDoc() Code Fragment";
+    const char* failure = nullptr;
+    if (calls.StartDoc(dc.GetSafeHdc(), &di) <= 0)
+        failure = "Printer wouldn't initalize";
+    else if (calls.StartPage(dc.GetSafeHdc()) <= 0)
+    {
+        ::AbortDoc(dc.GetSafeHdc());
+        failure = "Could not start page";
+    }
+    else
+    {
+        PrintChart(&dc, client);
+        if (calls.EndPage(dc.GetSafeHdc()) <= 0 || calls.EndDoc(dc.GetSafeHdc()) <= 0)
+        {
+            ::AbortDoc(dc.GetSafeHdc());
+            failure = "Printing failed";
+        }
+    }
+    ::DeleteDC(dc.Detach());
+    // The layout follows the window again.
+    CalcLayout(client);
+    if (failure)
+        MessageBox(failure, "", MB_OK);
 }
