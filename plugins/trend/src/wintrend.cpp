@@ -15,13 +15,11 @@
 namespace
 {
 
-const char* const kSpanItems[] = {
-    "0-0:0:30", "0-0:0:40", "0-0:0:50", "0-0:1:0",  "0-0:1:30", "0-0:2:0",  "0-0:3:0",  "0-0:4:0",  "0-0:8:0",
-    "0-0:12:0", "0-0:15:0", "0-0:30:0", "0-1:0:0",  "0-2:0:0",  "0-3:0:0",  "0-4:0:0",  "0-8:0:0",  "0-12:0:0",
-    "0-16:0:0", "1-0:0:0",  "2-0:0:0",  "4-0:0:0",  "8-0:0:0",  "16-0:0:0", "31-0:0:0"};
+const char* const kSpanItems[] = {"0-0:0:30", "0-0:0:40", "0-0:0:50", "0-0:1:0",  "0-0:1:30", "0-0:2:0", "0-0:3:0",
+                                  "0-0:4:0",  "0-0:8:0",  "0-0:12:0", "0-0:15:0", "0-0:30:0", "0-1:0:0", "0-2:0:0",
+                                  "0-3:0:0",  "0-4:0:0",  "0-8:0:0",  "0-12:0:0", "0-16:0:0", "1-0:0:0", "2-0:0:0",
+                                  "4-0:0:0",  "8-0:0:0",  "16-0:0:0", "31-0:0:0"};
 const int kSpanItemCount = sizeof kSpanItems / sizeof kSpanItems[0];
-
-
 
 struct ControlDef
 {
@@ -55,10 +53,9 @@ struct ControlPlace
 };
 
 const ControlPlace kPlaces[] = {
-    {IDC_TREND_PREV, 4, 24},    {IDC_TREND_NEXT, 28, 24},   {IDC_TREND_START, 92, 132},
-    {IDC_TREND_SPAN, 260, 100}, {IDC_TREND_APPLY, 360, 24}, {IDC_TREND_REALTIME, 392, 52},
-    {IDC_TREND_GRID, 448, 52},  {IDC_TREND_COLOR, 504, 40}, {IDC_TREND_ADDTAG, 544, 40},
-    {IDC_TREND_IMPORT, 584, 40}, {IDC_TREND_EXPORT, 624, 40}, {IDC_TREND_PRINT, 664, 40},
+    {IDC_TREND_PREV, 4, 24},     {IDC_TREND_NEXT, 28, 24},      {IDC_TREND_START, 92, 132},  {IDC_TREND_SPAN, 260, 100},
+    {IDC_TREND_APPLY, 360, 24},  {IDC_TREND_REALTIME, 392, 52}, {IDC_TREND_GRID, 448, 52},   {IDC_TREND_COLOR, 504, 40},
+    {IDC_TREND_ADDTAG, 544, 40}, {IDC_TREND_IMPORT, 584, 40},   {IDC_TREND_EXPORT, 624, 40}, {IDC_TREND_PRINT, 664, 40},
 };
 
 bool Inside(const TrendRect& r, int x, int y)
@@ -92,9 +89,9 @@ ON_WM_MOUSEHOVER()
 END_MESSAGE_MAP()
 
 CWinTrend::CWinTrend()
-    : m_span(900), m_rcAxis(0, 0, 0, 0), m_rcLegend(0, 0, 0, 0), m_ptTip(0, 0), m_nLegendWidth(240),
-      m_nSelected(-1), m_nCursorX(0), m_bHistoryPending(1), m_nTicks(0), m_nAnchorX(0),
-      m_nAnchorY(0), m_nAnchorStart(0), m_dAnchorSecondsPerPixel(0)
+    : m_span(900), m_rcAxis(0, 0, 0, 0), m_rcLegend(0, 0, 0, 0), m_ptTip(0, 0), m_nLegendWidth(240), m_nSelected(-1),
+      m_nCursorX(0), m_bHistoryPending(1), m_nTicks(0), m_nAnchorX(0), m_nAnchorY(0), m_nAnchorStart(0),
+      m_dAnchorSecondsPerPixel(0)
 {
     memset(&m_header, 0, sizeof m_header);
     m_header.background = 0xFFFFFF;
@@ -252,8 +249,7 @@ void CWinTrend::OnLButtonDown(UINT flags, CPoint point)
             m_nAnchorX = point.x;
             m_nAnchorY = point.y;
             m_nAnchorStart = m_start;
-            m_dAnchorSecondsPerPixel =
-                m_rcPlot.Width() > 0 ? static_cast<double>(m_span) / m_rcPlot.Width() : 0;
+            m_dAnchorSecondsPerPixel = m_rcPlot.Width() > 0 ? static_cast<double>(m_span) / m_rcPlot.Width() : 0;
         }
     }
     CWnd::OnLButtonDown(flags, point);
@@ -377,8 +373,8 @@ bool CWinTrend::ShowPenTip(int index, int x, int y)
         return false;
     // Hidden again when the pointer leaves where it rested; shown at the curve.
     m_ptTip = CPoint(x, y);
-    CString text = CString("名称:") + pen->m_record.name + "\n描述:" + pen->m_record.description + "\n单位:" +
-                   pen->m_record.unit + "\nTime:" + sample.FormatTime(0) + "\nQ:" + sample.FormatQuality() +
+    CString text = CString("名称:") + pen->m_record.name + "\n描述:" + pen->m_record.description +
+                   "\n单位:" + pen->m_record.unit + "\nTime:" + sample.FormatTime(0) + "\nQ:" + sample.FormatQuality() +
                    "\nVal:" + sample.FormatValue() + "\n";
     ShowTip(x, curveY, text);
     return true;
@@ -386,8 +382,7 @@ bool CWinTrend::ShowPenTip(int index, int x, int y)
 
 bool CWinTrend::ShowCurveTip(int x, int y)
 {
-    if (m_rcPlot.Width() <= 0 || x < m_rcPlot.left || x > m_rcPlot.right || y < m_rcPlot.top ||
-        y > m_rcPlot.bottom)
+    if (m_rcPlot.Width() <= 0 || x < m_rcPlot.left || x > m_rcPlot.right || y < m_rcPlot.top || y > m_rcPlot.bottom)
         return false;
     for (int i = 0; i < m_tags.GetCount(); ++i)
         if (!m_tags.GetAt(i)->m_record.hidden && ShowPenTip(i, x, y))
@@ -406,8 +401,8 @@ void CWinTrend::OnMouseHover(UINT flags, CPoint point)
         return;
     m_ptTip = point;
     ShowTip(point.x, point.y,
-            CString("名称:") + pen->m_record.name + "\n描述:" + pen->m_record.description + "\n单位:" +
-                pen->m_record.unit + "\n");
+            CString("名称:") + pen->m_record.name + "\n描述:" + pen->m_record.description +
+                "\n单位:" + pen->m_record.unit + "\n");
 }
 
 void CWinTrend::OnAddTag()

@@ -157,9 +157,8 @@ TEST(TrendPrint, MarkerShapes)
     {
         int shape;
         COLORREF centre;
-    } kCases[] = {{0, RGB(255, 255, 255)}, {1, RGB(255, 255, 255)}, {2, RGB(255, 255, 255)},
-                  {3, RGB(0, 0, 0)},       {4, RGB(0, 0, 0)},       {5, RGB(0, 0, 0)},
-                  {6, RGB(0, 0, 0)},       {7, RGB(0, 0, 0)}};
+    } kCases[] = {{0, RGB(255, 255, 255)}, {1, RGB(255, 255, 255)}, {2, RGB(255, 255, 255)}, {3, RGB(0, 0, 0)},
+                  {4, RGB(0, 0, 0)},       {5, RGB(0, 0, 0)},       {6, RGB(0, 0, 0)},       {7, RGB(0, 0, 0)}};
     for (const auto& c : kCases)
         EXPECT_EQ(bmp.Pixel(10 + 20 * c.shape, c.shape >= 6 ? 20 : 21), c.centre) << c.shape;
     // A cross has no pixel where a square's side would be.
