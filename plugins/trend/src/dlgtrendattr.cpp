@@ -30,6 +30,36 @@ void CopyCell(char* dst, size_t max, const CString& text)
 
 } // namespace
 
+bool AskNewTag(CWnd* parent, HWND engine, bool (*exists)(const void* owner, const char* name), const void* owner,
+               PlugTagRecord* out)
+{
+    PlugTagRecord record;
+    memset(&record, 0, sizeof record);
+    record.color = 255;
+    record.autoRange = 1;
+    const HWND self = parent->GetSafeHwnd();
+    for (;;)
+    {
+        CDlgTagAttr dlg(parent);
+        dlg.m_bAddMode = 1;
+        dlg.m_hEngineWnd = engine;
+        dlg.SetRecord(record);
+        const INT_PTR answer = dlg.DoModal();
+        if (!::IsWindow(self) || answer != IDOK)
+            return false;
+        record = dlg.m_record;
+        TerminateRecordTexts(&record);
+        if (!exists(owner, record.name))
+        {
+            *out = record;
+            return true;
+        }
+        parent->MessageBox("标签已经存在!", "提示", MB_OK | MB_ICONWARNING);
+        if (!::IsWindow(self))
+            return false;
+    }
+}
+
 BEGIN_MESSAGE_MAP(CDlgTrendAttr, CDialog)
 ON_BN_CLICKED(IDC_ATTR_ADD, &CDlgTrendAttr::OnAdd)
 ON_BN_CLICKED(IDC_ATTR_EDIT, &CDlgTrendAttr::OnEdit)
@@ -163,29 +193,13 @@ void CDlgTrendAttr::OnAdd()
         return;
     }
     PlugTagRecord record;
-    memset(&record, 0, sizeof record);
-    record.color = 255;
-    record.autoRange = 1;
-    for (;;)
+    auto exists = [](const void* owner, const char* name) {
+        return static_cast<const CDlgTrendAttr*>(owner)->HasName(name);
+    };
+    if (AskNewTag(this, m_hEngineWnd, exists, this, &record))
     {
-        CDlgTagAttr dlg(this);
-        dlg.m_bAddMode = 1;
-        dlg.m_hEngineWnd = m_hEngineWnd;
-        dlg.SetRecord(record);
-        const INT_PTR answer = dlg.DoModal();
-        if (!::IsWindow(m_hWnd) || answer != IDOK)
-            return;
-        record = dlg.m_record;
-        TerminateRecordTexts(&record);
-        if (!HasName(record.name))
-        {
-            SetRow(RowCount(), record, true);
-            m_bChanged = 1;
-            return;
-        }
-        MessageBox("标签已经存在!", "提示", MB_OK | MB_ICONWARNING);
-        if (!::IsWindow(m_hWnd))
-            return;
+        SetRow(RowCount(), record, true);
+        m_bChanged = 1;
     }
 }
 

@@ -10,6 +10,14 @@
 #include "trendres.h"
 #include "trendtaglist.h"
 
+// The tag dialog in add mode until it names a tag that exists() denies, or
+// is cancelled: true with the record in *out. A zeroed record with colour
+// red and automatic range is offered first; a name taken already is
+// reported with "标签已经存在!" and the dialog opens again. false also when
+// the parent's window went away meanwhile.
+bool AskNewTag(CWnd* parent, HWND engine, bool (*exists)(const void* owner, const char* name), const void* owner,
+               PlugTagRecord* out);
+
 class CDlgTrendAttr : public CDialog
 {
   public:
@@ -26,6 +34,8 @@ class CDlgTrendAttr : public CDialog
     CColorButton m_btnColor;
     CWnd m_list;
 
+    bool HasName(const char* name) const; // a row of exactly that name
+
   protected:
     DECLARE_MESSAGE_MAP()
     void DoDataExchange(CDataExchange* pDX) override;
@@ -41,7 +51,6 @@ class CDlgTrendAttr : public CDialog
   private:
     int RowCount() const;
     int SelectedRow() const;
-    bool HasName(const char* name) const;
     void SetRow(int row, const PlugTagRecord& record, bool insert);
     PlugTagRecord GetRow(int row) const;
     CString CellText(int row, int column) const;

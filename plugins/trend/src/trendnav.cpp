@@ -288,6 +288,14 @@ BOOL CWinTrend::OnMouseWheel(UINT flags, short delta, CPoint point)
     return TRUE;
 }
 
+void CWinTrend::ShowHeaderControls()
+{
+    if (m_btnColor.GetSafeHwnd())
+        m_btnColor.SetColor(m_header.background);
+    if (m_hWnd)
+        ::CheckDlgButton(m_hWnd, IDC_TREND_GRID, m_header.grid ? BST_CHECKED : BST_UNCHECKED);
+}
+
 void CWinTrend::ShowRealTimeState()
 {
     const BOOL history = m_header.trend.realTime ? FALSE : TRUE;
@@ -429,9 +437,7 @@ int CWinTrend::OnEditProperties()
     m_header.trend.realTime = dlg.m_bRealTime ? 1 : 0;
     m_header.grid = dlg.m_bGrid ? 1 : 0;
     m_header.background = dlg.m_crBack;
-    if (m_btnColor.GetSafeHwnd())
-        m_btnColor.SetColor(m_header.background);
-    ::CheckDlgButton(m_hWnd, IDC_TREND_GRID, m_header.grid ? BST_CHECKED : BST_UNCHECKED);
+    ShowHeaderControls();
     // The new pens are empty: read their history, and a real-time start
     // behaves as the real-time box does.
     ShowRealTimeState();
@@ -473,9 +479,7 @@ int CWinTrend::OnLoadConfig(PlugBuffer* buffer)
     if (m_hWnd)
     {
         Invalidate(TRUE);
-        if (m_btnColor.GetSafeHwnd())
-            m_btnColor.SetColor(m_header.background);
-        ::CheckDlgButton(m_hWnd, IDC_TREND_GRID, m_header.grid ? BST_CHECKED : BST_UNCHECKED);
+        ShowHeaderControls();
     }
     ShowRealTimeState();
     if (m_header.trend.realTime)

@@ -6,6 +6,7 @@
 
 #include "afxdlgs.h"
 #include "dlgtagattr.h"
+#include "dlgtrendattr.h"
 #include "memdc.h"
 #include "plugconv.h"
 #include "afxscroll.h"
@@ -414,32 +415,15 @@ void CWinTrend::OnAddTag()
         return;
     }
     PlugTagRecord record;
-    memset(&record, 0, sizeof record);
-    record.color = 255;
-    record.autoRange = 1;
-    for (;;)
+    auto exists = [](const void* owner, const char* name) {
+        return static_cast<const CWinTrend*>(owner)->m_tags.Find(name) != nullptr;
+    };
+    if (!AskNewTag(this, m_hEngineWnd, exists, this, &record) || !guard.IsAlive())
+        return;
+    if (m_tags.Add(record))
     {
-        CDlgTagAttr dlg(this);
-        dlg.m_bAddMode = 1;
-        dlg.m_hEngineWnd = m_hEngineWnd;
-        dlg.SetRecord(record);
-        const INT_PTR answer = dlg.DoModal();
-        if (!guard.IsAlive() || answer != IDOK)
-            return;
-        record = dlg.m_record;
-        TerminateRecordTexts(&record);
-        if (!m_tags.Find(record.name))
-        {
-            if (m_tags.Add(record))
-            {
-                RefreshHistory();
-                InvalidateChart();
-            }
-            return;
-        }
-        MessageBox("标签已经存在!", "提示", MB_OK | MB_ICONWARNING);
-        if (!guard.IsAlive())
-            return;
+        RefreshHistory();
+        InvalidateChart();
     }
 }
 

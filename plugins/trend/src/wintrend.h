@@ -169,6 +169,7 @@ class CWinTrend : public CChartWnd
     void SetStartText(int64_t start);
     void SetSpanText(int64_t span);
     void ShowRealTimeState();
+    void ShowHeaderControls(); // colour button and grid box from the header
     void OpenPenMenu(int pen, CPoint point);
     void Pan(int dx);
     // Start edit and span list read for apply and the steps: false after a
