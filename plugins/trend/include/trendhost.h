@@ -15,6 +15,6 @@ class CTrendHost
     virtual ~CTrendHost() = default;
     virtual int GetTagInfo(t_zeltag* tag) = 0;
     virtual int ReadTagValues(rec_tagval* records, int count) = 0;
-    virtual int ReadTagHistory(const char* name, int64_t start, int64_t end, int64_t step, int mode,
-                               CBaseVal* buffer, int capacity, int* count, int* flag) = 0;
+    virtual int ReadTagHistory(const char* name, int64_t start, int64_t end, int64_t step, int mode, CBaseVal* buffer,
+                               int capacity, int* count, int* flag) = 0;
 };

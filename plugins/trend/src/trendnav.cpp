@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "afxdlgs.h"
+#include "dlgtrendattr.h"
 #include "plugconv.h"
 #include "trendfile.h"
 #include "trendtime.h"
@@ -287,6 +288,14 @@ BOOL CWinTrend::OnMouseWheel(UINT flags, short delta, CPoint point)
     return TRUE;
 }
 
+void CWinTrend::ShowHeaderControls()
+{
+    if (m_btnColor.GetSafeHwnd())
+        m_btnColor.SetColor(m_header.background);
+    if (m_hWnd)
+        ::CheckDlgButton(m_hWnd, IDC_TREND_GRID, m_header.grid ? BST_CHECKED : BST_UNCHECKED);
+}
+
 void CWinTrend::ShowRealTimeState()
 {
     const BOOL history = m_header.trend.realTime ? FALSE : TRUE;
@@ -400,7 +409,44 @@ int CWinTrend::OnCallInterface(PlugCall* call)
 
 int CWinTrend::OnEditProperties()
 {
-    return 1; // the properties dialog is not part of this build yet
+    CModalGuard guard(this);
+    CDlgTrendAttr dlg(this);
+    dlg.m_hEngineWnd = m_hEngineWnd;
+    dlg.m_bGrid = m_header.grid ? 1 : 0;
+    dlg.m_crBack = m_header.background;
+    dlg.m_pTags = &m_tags;
+    dlg.m_bRealTime = m_header.trend.realTime ? 1 : 0;
+    const INT_PTR answer = dlg.DoModal();
+    if (!guard.IsAlive() || answer != IDOK)
+        return 1;
+    const bool sameFlags = (dlg.m_bGrid != 0) == (m_header.grid != 0) && dlg.m_crBack == m_header.background &&
+                           (dlg.m_bRealTime != 0) == (m_header.trend.realTime != 0);
+    if (!dlg.m_bChanged && sameFlags)
+        return 1;
+    if (dlg.m_bChanged)
+    {
+        m_tags.RemoveAll();
+        for (int i = 0; i < dlg.m_nCount && i < CHART_MAX_TAGS; ++i)
+            m_tags.Add(dlg.m_records[i]);
+        if (m_hEngineWnd)
+        {
+            CTrendPlugHost host(m_hEngineWnd);
+            m_tags.ResolveAll(&host);
+        }
+    }
+    m_header.trend.realTime = dlg.m_bRealTime ? 1 : 0;
+    m_header.grid = dlg.m_bGrid ? 1 : 0;
+    m_header.background = dlg.m_crBack;
+    ShowHeaderControls();
+    // The new pens are empty: read their history, and a real-time start
+    // behaves as the real-time box does.
+    ShowRealTimeState();
+    if (m_header.trend.realTime)
+        GoToNewest();
+    else if (dlg.m_bChanged)
+        RefreshHistory();
+    Invalidate(TRUE);
+    return 0;
 }
 
 int CWinTrend::OnLoadConfig(PlugBuffer* buffer)
@@ -433,9 +479,7 @@ int CWinTrend::OnLoadConfig(PlugBuffer* buffer)
     if (m_hWnd)
     {
         Invalidate(TRUE);
-        if (m_btnColor.GetSafeHwnd())
-            m_btnColor.SetColor(m_header.background);
-        ::CheckDlgButton(m_hWnd, IDC_TREND_GRID, m_header.grid ? BST_CHECKED : BST_UNCHECKED);
+        ShowHeaderControls();
     }
     ShowRealTimeState();
     if (m_header.trend.realTime)
@@ -482,8 +526,8 @@ void CWinTrend::OnExport()
 void CWinTrend::OnImport()
 {
     CModalGuard guard(this);
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    "趋势插件配置文件(*.zpc)|*.zpc||", this);
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "趋势插件配置文件(*.zpc)|*.zpc||",
+                    this);
     dlg.m_strTitle = "导入趋势插件配置文件";
     if (dlg.DoModal() != IDOK || !guard.IsAlive())
         return;

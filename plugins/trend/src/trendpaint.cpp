@@ -12,6 +12,8 @@
 namespace
 {
 
+// Axis labels print with a character height (negative), the screen's with
+// a cell height.
 void MakeFont(CFont& font, int height)
 {
     font.CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
@@ -23,11 +25,13 @@ CRect ToRect(const TrendRect& r)
     return CRect(r.left, r.top, r.right, r.bottom);
 }
 
-// The two grid pens of the screen: dotted in the grid colour with the grid
-// on, else solid in the contrast colour.
-void MakeGridPen(CPen& pen, const ChartHeader& header)
+// The grid pen: on the screen dotted in the grid colour with the grid on,
+// else solid in the contrast colour; printed dashed grey or solid black.
+void MakeGridPen(CPen& pen, const ChartHeader& header, bool print)
 {
-    if (header.grid)
+    if (print)
+        pen.CreatePen(header.grid ? PS_DASH : PS_SOLID, 1, header.grid ? RGB(0x80, 0x80, 0x80) : RGB(0, 0, 0));
+    else if (header.grid)
         pen.CreatePen(PS_DOT, 1, GridColor(header.background));
     else
         pen.CreatePen(PS_SOLID, 1, ContrastColor(header.background));
@@ -60,29 +64,88 @@ void DrawAxisLabels(CDC* pDC, const TrendRect& plot, int n, double min, double m
 
 void CWinTrend::DrawChart(CDC* pDC, const RECT& client)
 {
-    CalcLayout(client);
-    DrawTimeAxis(pDC);
-    DrawYAxes(pDC);
-    DrawCurves(pDC);
-    DrawLegend(pDC);
+    CalcLayout(CRect(client));
+    DrawTimeAxis(pDC, false);
+    DrawYAxes(pDC, false);
+    DrawCurves(pDC, false);
+    DrawLegend(pDC, false);
     DrawStripLabels(pDC);
     DrawFrames(pDC);
     DrawCursorLine(pDC);
 }
 
-void CWinTrend::DrawTimeAxis(CDC* pDC)
+void CWinTrend::PrintChart(CDC* pDC, const RECT& client)
+{
+    CalcLayout(CRect(client));
+    DrawTimeAxis(pDC, true);
+    DrawYAxes(pDC, true);
+    DrawCurves(pDC, true);
+    DrawLegend(pDC, true);
+    PrintPlotFrame(pDC);
+}
+
+void CWinTrend::DrawMarker(CDC* pDC, int shape, int x, int y)
+{
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush black(RGB(0, 0, 0));
+    const int saved = pDC->SaveDC();
+    pDC->SelectObject(&pen);
+    const bool filled = shape >= 3 && shape <= 5;
+    if (filled)
+        pDC->SelectObject(&black);
+    else
+        pDC->SelectStockObject(NULL_BRUSH);
+    const POINT triangle[3] = {{x, y - 3}, {x + 3, y + 3}, {x - 3, y + 3}};
+    switch (shape)
+    {
+    case 0:
+    case 3:
+        pDC->Rectangle(x - 3, y - 3, x + 3, y + 4);
+        break;
+    case 1:
+    case 4:
+        pDC->Polygon(triangle, 3);
+        break;
+    case 2:
+    case 5:
+        pDC->Ellipse(x - 3, y - 3, x + 3, y + 4);
+        break;
+    default:
+        pDC->MoveTo(x - 3, y - 3);
+        pDC->LineTo(x + 3, y + 3);
+        pDC->MoveTo(x + 3, y - 3);
+        pDC->LineTo(x - 3, y + 3);
+        break;
+    }
+    pDC->RestoreDC(saved);
+}
+
+void CWinTrend::PrintPlotFrame(CDC* pDC)
+{
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    const int saved = pDC->SaveDC();
+    pDC->SelectObject(&pen);
+    pDC->MoveTo(m_rcPlot.left, m_rcPlot.top);
+    pDC->LineTo(m_rcPlot.right, m_rcPlot.top);
+    pDC->LineTo(m_rcPlot.right, m_rcPlot.bottom);
+    pDC->LineTo(m_rcPlot.left, m_rcPlot.bottom);
+    pDC->LineTo(m_rcPlot.left, m_rcPlot.top);
+    pDC->RestoreDC(saved);
+}
+
+void CWinTrend::DrawTimeAxis(CDC* pDC, bool print)
 {
     std::vector<TrendTick> ticks;
     TrendTimeTicks(m_start, m_end, m_rcAxis.left, m_rcAxis.Width(), &ticks);
     CPen pen;
-    MakeGridPen(pen, m_header);
+    MakeGridPen(pen, m_header, print);
     CFont font;
-    MakeFont(font, 13);
+    MakeFont(font, print ? -13 : 13);
     const int saved = pDC->SaveDC();
     pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcAxis.bottom);
     pDC->SelectObject(&pen);
     pDC->SelectObject(&font);
-    pDC->SetTextColor(ContrastColor(m_header.background));
+    pDC->SetTextColor(print ? RGB(0, 0, 0) : ContrastColor(m_header.background));
     pDC->SetBkMode(TRANSPARENT);
     for (const TrendTick& tick : ticks)
     {
@@ -100,14 +163,14 @@ void CWinTrend::DrawTimeAxis(CDC* pDC)
     pDC->RestoreDC(saved);
 }
 
-void CWinTrend::DrawYAxes(CDC* pDC)
+void CWinTrend::DrawYAxes(CDC* pDC, bool print)
 {
     const int h = m_rcPlot.Height();
     const int n = TrendYDivisions(h);
     CPen pen;
-    MakeGridPen(pen, m_header);
+    MakeGridPen(pen, m_header, print);
     CFont font;
-    MakeFont(font, 13);
+    MakeFont(font, print ? -13 : 13);
     const int saved = pDC->SaveDC();
     pDC->SelectObject(&pen);
     for (int i = 1; i < n; ++i)
@@ -118,7 +181,7 @@ void CWinTrend::DrawYAxes(CDC* pDC)
     }
     pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(ContrastColor(m_header.background));
+    pDC->SetTextColor(print ? RGB(0, 0, 0) : ContrastColor(m_header.background));
     int column = 0;
     double min = 0;
     double max = 0;
@@ -136,7 +199,7 @@ void CWinTrend::DrawYAxes(CDC* pDC)
         min = p->m_yMin;
         max = p->m_yMax;
         TrendOpenRange(&min, &max);
-        pDC->SetTextColor(p->m_record.color);
+        pDC->SetTextColor(print ? RGB(0, 0, 0) : p->m_record.color);
         if (column > 0)
         {
             const char* format = FormatAxisLabel(max - min);
@@ -151,7 +214,7 @@ void CWinTrend::DrawYAxes(CDC* pDC)
     pDC->RestoreDC(saved);
 }
 
-void CWinTrend::DrawCurves(CDC* pDC)
+void CWinTrend::DrawCurves(CDC* pDC, bool print)
 {
     const int saved = pDC->SaveDC();
     pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom);
@@ -164,8 +227,27 @@ void CWinTrend::DrawCurves(CDC* pDC)
         TrendCurvePoints(m_tags, i, ToTrendRect(m_rcPlot), m_start, m_end, &points);
         if (points.empty())
             continue;
-        CPen pen(PS_SOLID, 1, p->m_record.color);
+        CPen pen(PS_SOLID, 1, print ? RGB(0, 0, 0) : p->m_record.color);
         CPen* old = pDC->SelectObject(&pen);
+        if (print)
+        {
+            // Pens told apart by their markers, one at most every 60 pixels.
+            CTrendMarkerSpacing spacing;
+            for (size_t k = 0; k < points.size(); ++k)
+            {
+                if (k == 0)
+                    pDC->MoveTo(points[k].x, points[k].y);
+                else
+                    pDC->LineTo(points[k].x, points[k].y);
+                if (spacing.Take(points[k].x))
+                {
+                    DrawMarker(pDC, i, points[k].x, points[k].y);
+                    pDC->MoveTo(points[k].x, points[k].y);
+                }
+            }
+            pDC->SelectObject(old);
+            continue;
+        }
         static_assert(sizeof(TrendPoint) == sizeof(POINT), "points pass as POINT");
         if (points.size() == 1)
         {
@@ -179,7 +261,7 @@ void CWinTrend::DrawCurves(CDC* pDC)
     pDC->RestoreDC(saved);
 }
 
-void CWinTrend::DrawLegend(CDC* pDC)
+void CWinTrend::DrawLegend(CDC* pDC, bool print)
 {
     if (m_nLegendWidth <= 7 || m_rcLegend.left + 12 >= m_rcChart.right)
         return;
@@ -190,9 +272,20 @@ void CWinTrend::DrawLegend(CDC* pDC)
     const int saved = pDC->SaveDC();
     pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(ContrastColor(m_header.background));
+    pDC->SetTextColor(print ? RGB(0, 0, 0) : ContrastColor(m_header.background));
     const int l = m_rcLegend.left;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n && print; ++i)
+    {
+        // The printed row: the pen's marker on its centre line, then its text.
+        const int b = 16 + 36 * i;
+        if (m_rcLegend.bottom < b + 8)
+            break;
+        DrawMarker(pDC, i, l + 20, b);
+        const char* label = records[i].description[0] ? records[i].description : records[i].name;
+        CRect rc(l + 44, b - 8, m_rcLegend.right, b + 8);
+        pDC->DrawText(label, -1, &rc, DT_LEFT | DT_TOP);
+    }
+    for (int i = 0; i < n && !print; ++i)
     {
         const int y = 8 + 36 * i;
         if (m_rcLegend.bottom < y + 16)

@@ -117,8 +117,8 @@ void FormatSpan(int64_t span, char* out, size_t size)
     if (span < 86400)
         snprintf(out, size, "%d:%d:%d", static_cast<int>(span / 3600), minutes, seconds);
     else
-        snprintf(out, size, "%d- %d:%d:%d", static_cast<int>(span / 86400), static_cast<int>(span / 3600 % 24),
-                 minutes, seconds);
+        snprintf(out, size, "%d- %d:%d:%d", static_cast<int>(span / 86400), static_cast<int>(span / 3600 % 24), minutes,
+                 seconds);
 }
 
 bool FormatStartText(int64_t seconds, char* out, size_t size)

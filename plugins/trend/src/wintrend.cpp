@@ -6,6 +6,7 @@
 
 #include "afxdlgs.h"
 #include "dlgtagattr.h"
+#include "dlgtrendattr.h"
 #include "memdc.h"
 #include "plugconv.h"
 #include "afxscroll.h"
@@ -15,13 +16,10 @@
 namespace
 {
 
-const char* const kSpanItems[] = {
-    "0-0:0:30", "0-0:0:40", "0-0:0:50", "0-0:1:0",  "0-0:1:30", "0-0:2:0",  "0-0:3:0",  "0-0:4:0",  "0-0:8:0",
-    "0-0:12:0", "0-0:15:0", "0-0:30:0", "0-1:0:0",  "0-2:0:0",  "0-3:0:0",  "0-4:0:0",  "0-8:0:0",  "0-12:0:0",
-    "0-16:0:0", "1-0:0:0",  "2-0:0:0",  "4-0:0:0",  "8-0:0:0",  "16-0:0:0", "31-0:0:0"};
-const int kSpanItemCount = sizeof kSpanItems / sizeof kSpanItems[0];
-
-
+const char* const kSpanItems[] = {"0-0:0:30", "0-0:0:40", "0-0:0:50", "0-0:1:0",  "0-0:1:30", "0-0:2:0", "0-0:3:0",
+                                  "0-0:4:0",  "0-0:8:0",  "0-0:12:0", "0-0:15:0", "0-0:30:0", "0-1:0:0", "0-2:0:0",
+                                  "0-3:0:0",  "0-4:0:0",  "0-8:0:0",  "0-12:0:0", "0-16:0:0", "1-0:0:0", "2-0:0:0",
+                                  "4-0:0:0",  "8-0:0:0",  "16-0:0:0", "31-0:0:0"};
 
 struct ControlDef
 {
@@ -55,10 +53,9 @@ struct ControlPlace
 };
 
 const ControlPlace kPlaces[] = {
-    {IDC_TREND_PREV, 4, 24},    {IDC_TREND_NEXT, 28, 24},   {IDC_TREND_START, 92, 132},
-    {IDC_TREND_SPAN, 260, 100}, {IDC_TREND_APPLY, 360, 24}, {IDC_TREND_REALTIME, 392, 52},
-    {IDC_TREND_GRID, 448, 52},  {IDC_TREND_COLOR, 504, 40}, {IDC_TREND_ADDTAG, 544, 40},
-    {IDC_TREND_IMPORT, 584, 40}, {IDC_TREND_EXPORT, 624, 40}, {IDC_TREND_PRINT, 664, 40},
+    {IDC_TREND_PREV, 4, 24},     {IDC_TREND_NEXT, 28, 24},      {IDC_TREND_START, 92, 132},  {IDC_TREND_SPAN, 260, 100},
+    {IDC_TREND_APPLY, 360, 24},  {IDC_TREND_REALTIME, 392, 52}, {IDC_TREND_GRID, 448, 52},   {IDC_TREND_COLOR, 504, 40},
+    {IDC_TREND_ADDTAG, 544, 40}, {IDC_TREND_IMPORT, 584, 40},   {IDC_TREND_EXPORT, 624, 40}, {IDC_TREND_PRINT, 664, 40},
 };
 
 bool Inside(const TrendRect& r, int x, int y)
@@ -87,13 +84,14 @@ ON_BN_CLICKED(IDC_TREND_EXPORT, &CWinTrend::OnExport)
 ON_COMMAND(ID_TREND_DELTAG, &CWinTrend::OnDeleteTag)
 ON_COMMAND(ID_TREND_EDITTAG, &CWinTrend::OnEditTag)
 ON_BN_CLICKED(IDC_TREND_ADDTAG, &CWinTrend::OnAddTag)
+ON_BN_CLICKED(IDC_TREND_PRINT, &CWinTrend::OnPrint)
 ON_WM_MOUSEHOVER()
 END_MESSAGE_MAP()
 
 CWinTrend::CWinTrend()
-    : m_span(900), m_rcAxis(0, 0, 0, 0), m_rcLegend(0, 0, 0, 0), m_ptTip(0, 0), m_nLegendWidth(240),
-      m_nSelected(-1), m_nCursorX(0), m_bHistoryPending(1), m_nTicks(0), m_nAnchorX(0),
-      m_nAnchorY(0), m_nAnchorStart(0), m_dAnchorSecondsPerPixel(0)
+    : m_span(900), m_rcAxis(0, 0, 0, 0), m_rcLegend(0, 0, 0, 0), m_ptTip(0, 0), m_nLegendWidth(240), m_nSelected(-1),
+      m_nCursorX(0), m_bHistoryPending(1), m_nTicks(0), m_nAnchorX(0), m_nAnchorY(0), m_nAnchorStart(0),
+      m_dAnchorSecondsPerPixel(0)
 {
     memset(&m_header, 0, sizeof m_header);
     m_header.background = 0xFFFFFF;
@@ -101,6 +99,7 @@ CWinTrend::CWinTrend()
     m_header.trend.realTime = 0;
     m_header.trend.span = 900;
     memset(m_slots, 0, sizeof m_slots);
+    m_pPrintCalls = nullptr;
     const int64_t now = static_cast<int64_t>(time(nullptr));
     m_end = now - now % m_span;
     m_start = m_end - m_span;
@@ -250,8 +249,7 @@ void CWinTrend::OnLButtonDown(UINT flags, CPoint point)
             m_nAnchorX = point.x;
             m_nAnchorY = point.y;
             m_nAnchorStart = m_start;
-            m_dAnchorSecondsPerPixel =
-                m_rcPlot.Width() > 0 ? static_cast<double>(m_span) / m_rcPlot.Width() : 0;
+            m_dAnchorSecondsPerPixel = m_rcPlot.Width() > 0 ? static_cast<double>(m_span) / m_rcPlot.Width() : 0;
         }
     }
     CWnd::OnLButtonDown(flags, point);
@@ -375,8 +373,8 @@ bool CWinTrend::ShowPenTip(int index, int x, int y)
         return false;
     // Hidden again when the pointer leaves where it rested; shown at the curve.
     m_ptTip = CPoint(x, y);
-    CString text = CString("名称:") + pen->m_record.name + "\n描述:" + pen->m_record.description + "\n单位:" +
-                   pen->m_record.unit + "\nTime:" + sample.FormatTime(0) + "\nQ:" + sample.FormatQuality() +
+    CString text = CString("名称:") + pen->m_record.name + "\n描述:" + pen->m_record.description +
+                   "\n单位:" + pen->m_record.unit + "\nTime:" + sample.FormatTime(0) + "\nQ:" + sample.FormatQuality() +
                    "\nVal:" + sample.FormatValue() + "\n";
     ShowTip(x, curveY, text);
     return true;
@@ -384,8 +382,7 @@ bool CWinTrend::ShowPenTip(int index, int x, int y)
 
 bool CWinTrend::ShowCurveTip(int x, int y)
 {
-    if (m_rcPlot.Width() <= 0 || x < m_rcPlot.left || x > m_rcPlot.right || y < m_rcPlot.top ||
-        y > m_rcPlot.bottom)
+    if (m_rcPlot.Width() <= 0 || x < m_rcPlot.left || x > m_rcPlot.right || y < m_rcPlot.top || y > m_rcPlot.bottom)
         return false;
     for (int i = 0; i < m_tags.GetCount(); ++i)
         if (!m_tags.GetAt(i)->m_record.hidden && ShowPenTip(i, x, y))
@@ -404,8 +401,8 @@ void CWinTrend::OnMouseHover(UINT flags, CPoint point)
         return;
     m_ptTip = point;
     ShowTip(point.x, point.y,
-            CString("名称:") + pen->m_record.name + "\n描述:" + pen->m_record.description + "\n单位:" +
-                pen->m_record.unit + "\n");
+            CString("名称:") + pen->m_record.name + "\n描述:" + pen->m_record.description +
+                "\n单位:" + pen->m_record.unit + "\n");
 }
 
 void CWinTrend::OnAddTag()
@@ -417,32 +414,15 @@ void CWinTrend::OnAddTag()
         return;
     }
     PlugTagRecord record;
-    memset(&record, 0, sizeof record);
-    record.color = 255;
-    record.autoRange = 1;
-    for (;;)
+    auto exists = [](const void* owner, const char* name) {
+        return static_cast<const CWinTrend*>(owner)->m_tags.Find(name) != nullptr;
+    };
+    if (!AskNewTag(this, m_hEngineWnd, exists, this, &record) || !guard.IsAlive())
+        return;
+    if (m_tags.Add(record))
     {
-        CDlgTagAttr dlg(this);
-        dlg.m_bAddMode = 1;
-        dlg.m_hEngineWnd = m_hEngineWnd;
-        dlg.SetRecord(record);
-        const INT_PTR answer = dlg.DoModal();
-        if (!guard.IsAlive() || answer != IDOK)
-            return;
-        record = dlg.m_record;
-        TerminateRecordTexts(&record);
-        if (!m_tags.Find(record.name))
-        {
-            if (m_tags.Add(record))
-            {
-                RefreshHistory();
-                InvalidateChart();
-            }
-            return;
-        }
-        MessageBox("标签已经存在!", "提示", MB_OK | MB_ICONWARNING);
-        if (!guard.IsAlive())
-            return;
+        RefreshHistory();
+        InvalidateChart();
     }
 }
 
@@ -474,4 +454,76 @@ void CWinTrend::OnEditTag()
         InvalidateChart();
     }
     m_nSelected = -1;
+}
+
+void CWinTrend::OnPrint()
+{
+    static CPrintCalls s_system;
+    CPrintCalls& calls = m_pPrintCalls ? *m_pPrintCalls : s_system;
+    CModalGuard guard(this);
+    PRINTDLGA pd;
+    memset(&pd, 0, sizeof pd);
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = m_hWnd;
+    pd.Flags = PD_ALLPAGES | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION |
+               PD_RETURNDC | PD_PRINTSETUP;
+    const BOOL chosen = calls.PrintDialog(&pd);
+    // The dialog's device blocks are ours whatever it answered.
+    if (pd.hDevMode)
+        ::GlobalFree(pd.hDevMode);
+    if (pd.hDevNames)
+        ::GlobalFree(pd.hDevNames);
+    if (!guard.IsAlive())
+    {
+        if (pd.hDC)
+            ::DeleteDC(pd.hDC);
+        return;
+    }
+    if (!chosen)
+        return;
+    if (!pd.hDC)
+    {
+        MessageBox("No printer!", "", MB_OK);
+        return;
+    }
+    CDC dc;
+    dc.Attach(pd.hDC);
+    CRect client;
+    GetClientRect(&client);
+    const int pageWidth = dc.GetDeviceCaps(HORZRES);
+    const int pageHeight = dc.GetDeviceCaps(VERTRES);
+    const int marginX = pageWidth / 20;
+    const int marginY = pageHeight / 15;
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(client.Width() > 0 ? client.Width() : 1, client.Height() > 0 ? client.Height() : 1);
+    // Margins on both sides, so that the chart stays on the page.
+    dc.SetViewportExt(pageWidth - 2 * marginX, pageHeight - 2 * marginY);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(marginX, marginY);
+    DOCINFOA di;
+    memset(&di, 0, sizeof di);
+    di.cbSize = sizeof di;
+    di.lpszDocName = "CDC::StartDoc() Code Fragment";
+    const char* failure = nullptr;
+    if (calls.StartDoc(dc.GetSafeHdc(), &di) <= 0)
+        failure = "Printer wouldn't initalize";
+    else if (calls.StartPage(dc.GetSafeHdc()) <= 0)
+    {
+        ::AbortDoc(dc.GetSafeHdc());
+        failure = "Could not start page";
+    }
+    else
+    {
+        PrintChart(&dc, client);
+        if (calls.EndPage(dc.GetSafeHdc()) <= 0 || calls.EndDoc(dc.GetSafeHdc()) <= 0)
+        {
+            ::AbortDoc(dc.GetSafeHdc());
+            failure = "Printing failed";
+        }
+    }
+    ::DeleteDC(dc.Detach());
+    // The layout follows the window again.
+    CalcLayout(client);
+    if (failure)
+        MessageBox(failure, "", MB_OK);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "chartwnd.h"
+#include <commdlg.h>
 #include "colorbutton.h"
 #include "plugwin.h"
 #include "wintooltip.h"
@@ -70,6 +71,35 @@ class CWinTrend : public CChartWnd
     int HitTest(int x, int y) const;
     // The whole chart into a device context, as WM_PAINT shows it.
     void DrawChart(CDC* pDC, const RECT& client);
+    // The black-and-white printout of the chart laid out in client.
+    void PrintChart(CDC* pDC, const RECT& client);
+    static void DrawMarker(CDC* pDC, int shape, int x, int y);
+    // The printer path's system calls; tests put their own in.
+    struct CPrintCalls
+    {
+        virtual ~CPrintCalls() = default;
+        virtual BOOL PrintDialog(PRINTDLGA* pd)
+        {
+            return ::PrintDlgA(pd);
+        }
+        virtual int StartDoc(HDC dc, const DOCINFOA* di)
+        {
+            return ::StartDocA(dc, di);
+        }
+        virtual int StartPage(HDC dc)
+        {
+            return ::StartPage(dc);
+        }
+        virtual int EndPage(HDC dc)
+        {
+            return ::EndPage(dc);
+        }
+        virtual int EndDoc(HDC dc)
+        {
+            return ::EndDoc(dc);
+        }
+    };
+    CPrintCalls* m_pPrintCalls;
 
     // Time window (seconds since 1970).
     int RefreshHistory();
@@ -124,6 +154,7 @@ class CWinTrend : public CChartWnd
     void OnImport();
     void OnDeleteTag();
     void OnAddTag();
+    void OnPrint();
     void OnEditTag();
     void OnMouseHover(UINT flags, CPoint point);
 
@@ -138,6 +169,7 @@ class CWinTrend : public CChartWnd
     void SetStartText(int64_t start);
     void SetSpanText(int64_t span);
     void ShowRealTimeState();
+    void ShowHeaderControls(); // colour button and grid box from the header
     void OpenPenMenu(int pen, CPoint point);
     void Pan(int dx);
     // Start edit and span list read for apply and the steps: false after a
@@ -145,10 +177,13 @@ class CWinTrend : public CChartWnd
     bool ReadStart(bool checkYear, int64_t* start);
     bool ReadSpan(int* span);
 
-    void DrawTimeAxis(CDC* pDC);
-    void DrawYAxes(CDC* pDC);
-    void DrawCurves(CDC* pDC);
-    void DrawLegend(CDC* pDC);
+    // The steps shared by the screen and the printout; print selects black
+    // texts and curves, grey dashed grids, markers and no clip saving.
+    void DrawTimeAxis(CDC* pDC, bool print);
+    void DrawYAxes(CDC* pDC, bool print);
+    void DrawCurves(CDC* pDC, bool print);
+    void DrawLegend(CDC* pDC, bool print);
+    void PrintPlotFrame(CDC* pDC);
     void DrawStripLabels(CDC* pDC);
     void DrawCursorLine(CDC* pDC);
 };

@@ -15,15 +15,14 @@ TEST(TrendAxis, TimeStepsAndTicks)
         int64_t step;
     };
     const Case kCases[] = {
-        {900, 900, 90},            // n 10, unit 30: already a multiple
-        {450, 2678400, 604800},    // 6.2 days up to 7 days
-        {900, 30, 3},              // no rounding at or below 60 s
-        {900, 3600, 360},          // unit 120
-        {900, 86400, 10800},       // unit 3600
-        {900, 86401, 14400},       // above a day: unit 7200
-        {50, 900, 900},            // no whole division: one
-        {0, 900, 900},
-        {900, 5, 1},               // at least 1
+        {900, 900, 90},                      // n 10, unit 30: already a multiple
+        {450, 2678400, 604800},              // 6.2 days up to 7 days
+        {900, 30, 3},                        // no rounding at or below 60 s
+        {900, 3600, 360},                    // unit 120
+        {900, 86400, 10800},                 // unit 3600
+        {900, 86401, 14400},                 // above a day: unit 7200
+        {50, 900, 900},                      // no whole division: one
+        {0, 900, 900},          {900, 5, 1}, // at least 1
     };
     for (const Case& c : kCases)
     {
@@ -150,8 +149,8 @@ TEST(TrendAxis, TipReadingInterpolatesAndPicksTheNearerSample)
         double value;
     };
     const Case kCases[] = {
-        {100, true, 100, 10}, {125, true, 100, 12.5}, {150, true, 100, 15}, // the earlier on a tie
-        {175, true, 200, 17.5}, {200, true, 200, 20},  {50, true, 100, 10},  // only the later one
+        {100, true, 100, 10},   {125, true, 100, 12.5}, {150, true, 100, 15}, // the earlier on a tie
+        {175, true, 200, 17.5}, {200, true, 200, 20},   {50, true, 100, 10},  // only the later one
         {201, false, 0, 0},
     };
     for (const Case& c : kCases)

@@ -91,8 +91,8 @@ class FakeHost : public CTrendHost
         }
         return 0;
     }
-    int ReadTagHistory(const char* name, int64_t start, int64_t end, int64_t step, int, CBaseVal* buffer,
-                       int capacity, int* count, int* flag) override
+    int ReadTagHistory(const char* name, int64_t start, int64_t end, int64_t step, int, CBaseVal* buffer, int capacity,
+                       int* count, int* flag) override
     {
         m_historyRequests.push_back({name, start, end, step, capacity});
         *count = 0;
@@ -111,8 +111,8 @@ class FakeHost : public CTrendHost
     }
 };
 
-inline PlugTagRecord MakeRecord(const char* name, bool autoRange = true, const char* lower = "",
-                                const char* upper = "", bool ownAxis = false)
+inline PlugTagRecord MakeRecord(const char* name, bool autoRange = true, const char* lower = "", const char* upper = "",
+                                bool ownAxis = false)
 {
     PlugTagRecord r;
     memset(&r, 0, sizeof r);

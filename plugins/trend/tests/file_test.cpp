@@ -135,7 +135,7 @@ TEST(TrendFile, RefusalsAndNames)
     {
         const char* path;
         bool ok;
-    } kNames[] = {{"a.zpc", true},       {"C:\\趋势\\t.zpc", true}, {".zpc", false}, {"a.ZPC", false},
+    } kNames[] = {{"a.zpc", true},      {"C:\\趋势\\t.zpc", true}, {".zpc", false}, {"a.ZPC", false},
                   {"a.zpc.zpc", false}, {"a.zpcx", false},         {"a", false},    {"", false}};
     for (const auto& c : kNames)
         EXPECT_EQ(TrendIsFileName(c.path), c.ok) << c.path;

@@ -377,6 +377,28 @@ TEST_F(TrendNav, TagPlusAddsThroughTheTagDialogAndRefusesDuplicates)
     EXPECT_EQ(size, 64 + 256);
 }
 
+TEST_F(TrendNav, TagPlusWithEightPensAndTheColourButtonsNotifications)
+{
+    for (const char* name : {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"})
+        AddPen(name);
+    CModalDriver driver;
+    driver.Expect(ModalKind::MessageBox, "提示").Answer(IDOK);
+    Click(3008);
+    ASSERT_TRUE(driver.WaitDone());
+    EXPECT_EQ(driver.Seen(0).text, "已经达到最大标签数,不能再添加!");
+
+    // 2028 from the colour button sets the background; the others answer 1.
+    EXPECT_EQ(::SendMessageA(Chart(), WM_USER + 1002, 3011, RGB(1, 2, 3)), 1);
+    EXPECT_EQ(::SendMessageA(Chart(), WM_USER + 1004, 3012, RGB(1, 2, 3)), 1);
+    std::vector<char> bytes;
+    m_engine.SaveConfig(CHART_CONFIG_MAX, &bytes);
+    ASSERT_GE(bytes.size(), 64u);
+    EXPECT_EQ(reinterpret_cast<const ChartHeader*>(bytes.data())->background, 0xFFFFFFu);
+    EXPECT_EQ(::SendMessageA(Chart(), WM_USER + 1004, 3011, RGB(0, 0, 64)), 1);
+    m_engine.SaveConfig(CHART_CONFIG_MAX, &bytes);
+    EXPECT_EQ(reinterpret_cast<const ChartHeader*>(bytes.data())->background, static_cast<uint32_t>(RGB(0, 0, 64)));
+}
+
 TEST_F(TrendNav, CurveTipWithinSixPixels)
 {
     EngineTag* tag = m_engine.AddTag("T1", TT_FLOAT64, 0);

@@ -306,8 +306,8 @@ TEST(TrendTagList, FindsSamplesByTime)
         int found;
         int64_t time;
     };
-    const NearCase kNear[] = {{0, 0, 0}, {10, 1, 100}, {14, 1, 100}, {15, 1, 200}, {16, 1, 200},
-                              {20, 1, 200}, {30, 1, 300}, {31, 0, 0}};
+    const NearCase kNear[] = {{0, 0, 0},    {10, 1, 100}, {14, 1, 100}, {15, 1, 200},
+                              {16, 1, 200}, {20, 1, 200}, {30, 1, 300}, {31, 0, 0}};
     for (const NearCase& c : kNear)
     {
         SCOPED_TRACE(c.seconds);

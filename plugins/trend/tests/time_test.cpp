@@ -70,8 +70,8 @@ TEST(TrendSpan, ParsesDayHourMinuteSecond)
         int64_t span;
         const char* text;
     };
-    const FormatCase kFormats[] = {{900, "0:15:0"}, {86399, "23:59:59"}, {86400, "1- 0:0:0"},
-                                   {2678400, "31- 0:0:0"}, {90061, "1- 1:1:1"}};
+    const FormatCase kFormats[] = {
+        {900, "0:15:0"}, {86399, "23:59:59"}, {86400, "1- 0:0:0"}, {2678400, "31- 0:0:0"}, {90061, "1- 1:1:1"}};
     for (const FormatCase& c : kFormats)
     {
         char text[40];

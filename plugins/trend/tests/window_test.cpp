@@ -483,7 +483,7 @@ TEST_F(TrendWindow, FirstHistoryRetry)
         {"not connected: every tick to 29, then 50, 150, 250",
          EngineMode::NotConnected,
          true,
-         {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+         {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,  16,
           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 50, 150, 250}},
         {"no pens: nothing read, still pending", EngineMode::Answer, false, {}},
     };
@@ -549,8 +549,8 @@ TEST_F(TrendWindow, PaintsCurveInsideThePlot)
     {
         time_t t = static_cast<time_t>(end - 900);
         struct tm* local = localtime(&t);
-        snprintf(text, sizeof text, "%d-%d-%d %d:%d:%d", local->tm_year + 1900, local->tm_mon + 1,
-                 local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+        snprintf(text, sizeof text, "%d-%d-%d %d:%d:%d", local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+                 local->tm_hour, local->tm_min, local->tm_sec);
     }
     ::SetWindowTextA(::GetDlgItem(engine.Chart(), 3003), text);
     ::SendMessageA(engine.Chart(), WM_COMMAND, MAKEWPARAM(3006, BN_CLICKED),
