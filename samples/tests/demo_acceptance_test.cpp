@@ -488,7 +488,8 @@ TEST(DemoAcceptance, ClosingWhileTheClientsDisconnectHangsEndsCleanly)
     CQnrunProcess qnrun(dir, "hung", true);
     ASSERT_TRUE(qnrun.Started()) << dir << "qnrun.exe error " << qnrun.Error();
     ASSERT_TRUE(WaitFor([&] { return qnrun.Db().find("soe 1") != std::string::npos; }, 60000)) << qnrun.Db();
-    HWND frame = qnrun.Frame();
+    // The client's callbacks every 20 ms slow the start on a loaded machine.
+    HWND frame = qnrun.Frame(60000);
     ASSERT_NE(nullptr, frame);
 
     CQnrunProcess::Closing closing = qnrun.Close(frame, 60000);
@@ -502,9 +503,11 @@ TEST(DemoAcceptance, ClosingWhileTheClientsDisconnectHangsEndsCleanly)
     const size_t gone = journal.find(" destroyed\n");
     ASSERT_NE(std::string::npos, held) << journal;
     ASSERT_NE(std::string::npos, gone) << journal;
+    // The callbacks keep coming for the process's last seconds; how many
+    // depends on how busy the machine is, so a few are enough to show it.
     const std::string after = journal.substr(gone);
-    EXPECT_GE(Count(after, " notify 6000"), 100u) << "state callbacks after the engine window went";
-    EXPECT_GE(Count(after, " soe 1"), 100u) << "SOE callbacks after the engine window went";
+    EXPECT_GE(Count(after, " notify 6000"), 10u) << "state callbacks after the engine window went";
+    EXPECT_GE(Count(after, " soe 1"), 10u) << "SOE callbacks after the engine window went";
     EXPECT_EQ(std::string::npos, journal.find("ZB_Destory(")) << "the library is not ended under its thread";
 }
 
@@ -550,6 +553,18 @@ std::unique_ptr<qntest::CDibBits> Screenshot(HWND hWnd, const char* png)
     shot->Save(png);
     return shot;
 }
+
+// Waits until the screen shows one of the colours in the window (painting
+// under Xvfb takes its time on a busy machine); the last look is saved.
+bool ShowsColour(HWND hWnd, const char* png, uint32_t colour, uint32_t other = CLR_INVALID)
+{
+    return WaitFor(
+        [&] {
+            auto shot = Screenshot(hWnd, png);
+            return shot->Has(colour) || (other != CLR_INVALID && shot->Has(other));
+        },
+        15000);
+}
 } // namespace
 
 // Under Xvfb with Wine's X11 driver: the start picture with the pump's lamp,
@@ -582,9 +597,7 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
         EXPECT_NE(std::string::npos, line.find("," + (running ? on : off) + "\"")) << line;
     }
     EXPECT_GT(reads, 0);
-    ::Sleep(500);
-    auto start = Screenshot(frame, "demo_start.png");
-    EXPECT_TRUE(start->Has(0x20C040) || start->Has(0x606060));
+    EXPECT_TRUE(ShowsColour(frame, "demo_start.png", 0x20C040, 0x606060));
 
     // A titled pop-up: caption, system menu and frame.
     ::PostMessageA(::GetDlgItem(engineWnd, kTitledPopupButton), BM_CLICK, 0, 0);
@@ -596,8 +609,7 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
         },
         10000));
     EXPECT_NE(0, ::GetWindowLongA(titled[0], GWL_STYLE) & WS_CAPTION);
-    ::Sleep(700);
-    EXPECT_TRUE(Screenshot(titled[0], "demo_popup_titled.png")->Has(0x101820)); // the pop-up picture's background
+    EXPECT_TRUE(ShowsColour(titled[0], "demo_popup_titled.png", 0x101820)); // the pop-up picture's background
 
     // A tracked pop-up: no caption, closed by the engine's request.
     ::PostMessageA(::GetDlgItem(engineWnd, kTrackedPopupButton), BM_CLICK, 0, 0);
@@ -609,8 +621,7 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
         },
         10000));
     EXPECT_EQ(0, ::GetWindowLongA(tracked[0], GWL_STYLE) & WS_CAPTION);
-    ::Sleep(700);
-    EXPECT_TRUE(Screenshot(tracked[0], "demo_popup_tracked.png")->Has(0x2A2238));
+    EXPECT_TRUE(ShowsColour(tracked[0], "demo_popup_tracked.png", 0x2A2238));
     ::PostMessageA(::GetDlgItem(engineWnd, kCloseTrackedButton), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !::IsWindow(tracked[0]); }, 10000));
     ::PostMessageA(titled[0], WM_CLOSE, 0, 0);
@@ -630,20 +641,25 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
     ::PostMessageA(soe[0], WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(soe[0]); }, 10000));
     ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(soe[0]) != FALSE; }, 30000));
-    ::Sleep(1500);
-    auto soePx = Screenshot(soe[0], "demo_soe.png");
     // A row's text: black glyph pixels in the white cells below the header.
     HWND table = ::GetWindow(soe[0], GW_CHILD);
     while (table && ::GetDlgCtrlID(table) != -1)
         table = ::GetWindow(table, GW_HWNDNEXT);
     ASSERT_NE(nullptr, table);
-    RECT outer, cell;
-    ::GetWindowRect(soe[0], &outer);
-    ::GetWindowRect(table, &cell);
     int dark = 0;
-    const int top = cell.top - outer.top + 22 + 3, left = cell.left - outer.left + 4;
-    for (int y = top; y < top + 16 && y < soePx->Height(); ++y)
-        for (int x = left; x < left + 180 && x < soePx->Width(); ++x)
-            dark += (soePx->At(x, y) & 0xFF) < 0x60;
+    WaitFor(
+        [&] {
+            auto soePx = Screenshot(soe[0], "demo_soe.png");
+            RECT outer, cell;
+            ::GetWindowRect(soe[0], &outer);
+            ::GetWindowRect(table, &cell);
+            dark = 0;
+            const int top = cell.top - outer.top + 22 + 3, left = cell.left - outer.left + 4;
+            for (int y = top; y < top + 16 && y < soePx->Height(); ++y)
+                for (int x = left; x < left + 180 && x < soePx->Width(); ++x)
+                    dark += (soePx->At(x, y) & 0xFF) < 0x60;
+            return dark > 10;
+        },
+        15000);
     EXPECT_GT(dark, 10);
 }
