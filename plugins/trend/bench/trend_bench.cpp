@@ -4,7 +4,7 @@
 // beside the floor of one raw GDI Polyline per pen through the same points
 // into a bitmap of the same size; the points alone; a pan step (a move with
 // the left button held, which reads the history of every pen through the
-// harness, and the paint it asks for).
+// harness, and the paint it asks for); the paint of a window without pens.
 #include <windows.h>
 
 #include <stdio.h>
@@ -123,7 +123,7 @@ int Run()
         total += c.size();
 
     qntest::CTestBitmap floorDib(kClientWidth, kClientHeight, RGB(255, 255, 255));
-    const double poly = TimeMs(11, [&] {
+    auto polylines = [&] {
         for (int p = 0; p < kPens; ++p)
         {
             HPEN pen = ::CreatePen(PS_SOLID, 1, PenColor(p));
@@ -134,13 +134,36 @@ int Run()
             ::DeleteObject(pen);
         }
         ::GdiFlush();
-    });
+    };
+    const double poly = TimeMs(11, polylines);
+    // The same clipped to the plot, as the paint draws them.
+    const int saved = ::SaveDC(floorDib.Dc());
+    ::IntersectClipRect(floorDib.Dc(), kPlot.left, kPlot.top, kPlot.right, kPlot.bottom);
+    const double clipped = TimeMs(11, polylines);
+    ::RestoreDC(floorDib.Dc(), saved);
 
     printf("plot %d x %d in a %d x %d client, %d pens x %d samples, %u points drawn\n", kPlot.Width(), kPlot.Height(),
            kClientWidth, kClientHeight, kPens, TREND_MAX_SAMPLES, static_cast<unsigned>(total));
     printf("one raw Polyline per pen (floor): %.2f ms\n", poly);
     printf("paint: %.2f ms (%.1fx the Polylines)\n", paint, paint / poly);
+    printf("  the Polylines clipped to the plot: %.2f ms (%.2fx)\n", clipped, clipped / poly);
     printf("  of it the points of the %d pens: %.2f ms (%.1fx the Polylines)\n", kPens, points, points / poly);
+
+    // What the paint draws besides the curves (off-screen bitmap and its
+    // copy, axes, grid, labels, legend, strip): a window of the same size
+    // without pens.
+    double bare = 0;
+    {
+        qntest::CTestEngine empty;
+        if (!empty.Open("qn_trend.dll", "qn_trend_4.0", kClientWidth, kClientHeight))
+            return 1;
+        ::KillTimer(empty.Chart(), 1);
+        bare = TimeMs(11, [&] {
+            dib.PaintWindow(empty.Chart());
+            ::GdiFlush();
+        });
+    }
+    printf("  the same window without pens: %.2f ms (%.1fx the Polylines)\n", bare, bare / poly);
 
     // A pan: pressed in the plot, then moves to and fro by 3 pixels (about
     // 9 s), each reading the history of all pens and asking for a paint.
