@@ -11,10 +11,9 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
+#include "benchtime.h"
 #include "testbitmap.h"
 #include "testengine.h"
 #include "trendbenchdata.h"
@@ -23,25 +22,7 @@ namespace
 {
 
 using namespace trendbench;
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F> double TimeMs(int runs, F f)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i)
-    {
-        auto t0 = Clock::now();
-        f();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return Median(ms);
-}
+using qntest::TimeMs;
 
 std::vector<char> Config()
 {
