@@ -282,8 +282,10 @@ TEST_F(TrendPaint, TimeTicksAndLabels)
     ASSERT_TRUE(f.Ready());
     f.Window(kStart, 900);
     f.Paint();
-    EXPECT_GT(f.m_bmp.Count({860, 413, 908, 447}, kBlack), 0);
-    EXPECT_EQ(f.m_bmp.Count({909, 409, 1146, 447}, kBlack), 0);
+    const RECT text = {860, 413, 908, 447};
+    EXPECT_LT(f.m_bmp.Count(text, RGB(255, 255, 255)), 48 * 34);
+    const RECT beside = {908, 409, 1147, 448};
+    EXPECT_EQ(f.m_bmp.Count(beside, RGB(255, 255, 255)), 239 * 39);
 
     // Without the grid: 5-pixel marks down into the axis band, in black.
     f.m_pTrend->m_header.grid = 0;
@@ -306,7 +308,7 @@ TEST_F(TrendPaint, YDivisionsAndLabelFormats)
         int height; // client height: the plot is 78 lower, at least 162
         const char* lower;
         const char* upper;
-        std::vector<int> rows;            // y of division i = 0 .. n
+        std::vector<int> rows;          // y of division i = 0 .. n
         std::vector<const char*> texts; // the label of division i
     };
     const Case kCases[] = {
