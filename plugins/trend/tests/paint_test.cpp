@@ -29,21 +29,16 @@ const COLORREF kGrid = RGB(0x80, 0x80, 0x80); // the grid colour of a white char
 const UINT kAxisLabel = DT_LEFT | DT_TOP | DT_WORDBREAK;
 const UINT kTimeLabel = DT_CENTER | DT_WORDBREAK;
 
-CBaseVal Sample(int64_t seconds, double v)
+// A sample of a FLOAT64 tag, or of an INT32 one with the value made whole.
+CBaseVal Sample(int64_t seconds, double v, int8_t type = TT_FLOAT64)
 {
     CBaseVal s = {};
     s.time = seconds * 10;
-    s.type = TT_FLOAT64;
-    s.value.f64 = v;
-    return s;
-}
-
-CBaseVal IntSample(int64_t seconds, int v)
-{
-    CBaseVal s = {};
-    s.time = seconds * 10;
-    s.type = TT_INT32;
-    s.value.i32 = v;
+    s.type = type;
+    if (type == TT_INT32)
+        s.value.i32 = static_cast<int32_t>(v);
+    else
+        s.value.f64 = v;
     return s;
 }
 
@@ -311,24 +306,25 @@ TEST_F(TrendPaint, YDivisionsAndLabelFormats)
         std::vector<int> rows;          // y of division i = 0 .. n
         std::vector<const char*> texts; // the label of division i
     };
+    const std::vector<int> kTen = {408, 368, 328, 288, 248, 208, 168, 128, 88, 48, 8}; // 400 high
     const Case kCases[] = {
         {"400 high, range 100: ten divisions, one decimal",
          478,
          "0",
          "100",
-         {408, 368, 328, 288, 248, 208, 168, 128, 88, 48, 8},
+         kTen,
          {"0.0", "10.0", "20.0", "30.0", "40.0", "50.0", "60.0", "70.0", "80.0", "90.0", "100.0"}},
         {"range 100.4: no decimals",
          478,
          "0",
          "100.4",
-         {408, 368, 328, 288, 248, 208, 168, 128, 88, 48, 8},
+         kTen,
          {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
         {"range 0.1: four decimals",
          478,
          "0",
          "0.1",
-         {408, 368, 328, 288, 248, 208, 168, 128, 88, 48, 8},
+         kTen,
          {"0.0000", "0.0100", "0.0200", "0.0300", "0.0400", "0.0500", "0.0600", "0.0700", "0.0800", "0.0900",
           "0.1000"}},
         {"300 high: six divisions",
@@ -546,7 +542,7 @@ TEST_F(TrendPaint, CursorLineWithItsReadings)
         small->history.push_back(Sample(kStart + s, s == 450 ? 0.000012 : 0.5));
     EngineTag* count = f.AddPen({"N", RGB(0, 0, 255), "0", "100", false}, TT_INT32);
     for (int s = 0; s <= 900; s += 10)
-        count->history.push_back(IntSample(kStart + s, s / 10));
+        count->history.push_back(Sample(kStart + s, s / 10, TT_INT32));
     EngineTag* early = f.AddPen({"E", RGB(0, 160, 0), "0", "100", false});
     for (int s = 0; s <= 300; s += 10)
         early->history.push_back(Sample(kStart + s, 10));
