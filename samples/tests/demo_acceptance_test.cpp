@@ -556,6 +556,16 @@ std::unique_ptr<qntest::CDibBits> Screenshot(HWND hWnd, const char* png)
     return shot;
 }
 
+// The visible frame (waited for, a first start of a display prefix takes
+// long) and the engine window inside its view.
+bool FrameAndEngine(const CQnrunProcess& qnrun, HWND* frame, HWND* engine)
+{
+    *frame = qnrun.Frame(60000);
+    HWND view = *frame ? ::GetDlgItem(*frame, 0xE900) : nullptr;
+    *engine = view ? ::GetDlgItem(view, 1000) : nullptr;
+    return *engine != nullptr;
+}
+
 // Waits until the screen shows one of the colours in the window (painting
 // under Xvfb takes its time on a busy machine); the last look is saved.
 bool ShowsColour(HWND hWnd, const char* png, uint32_t colour, uint32_t other = CLR_INVALID)
@@ -576,11 +586,9 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
 {
     CQnrunProcess qnrun(QN_DEMO_DIR, "screens");
     ASSERT_TRUE(qnrun.Started());
-    HWND frame = qnrun.Frame(60000);
-    ASSERT_NE(nullptr, frame);
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    HWND engineWnd = ::GetDlgItem(view, 1000);
-    ASSERT_NE(nullptr, engineWnd);
+    HWND frame = nullptr, engineWnd = nullptr;
+    ASSERT_TRUE(FrameAndEngine(qnrun, &frame, &engineWnd));
+    HWND view = ::GetParent(engineWnd);
     ASSERT_TRUE(WaitFor([&] { return qnrun.Engine().find("READREAL count=5") != std::string::npos; }, 30000));
 
     // The lamp says what the pump's tag says, in every read.
@@ -794,11 +802,8 @@ TEST(TrendScreen, TheSampleTrendShowsHistoryThenFollowsLiveValues)
     const int64_t launched = NowSeconds();
     CQnrunProcess qnrun(QN_DEMO_DIR, "trend");
     ASSERT_TRUE(qnrun.Started());
-    HWND frame = qnrun.Frame(60000);
-    ASSERT_NE(nullptr, frame);
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    HWND engineWnd = ::GetDlgItem(view, 1000);
-    ASSERT_NE(nullptr, engineWnd);
+    HWND frame = nullptr, engineWnd = nullptr;
+    ASSERT_TRUE(FrameAndEngine(qnrun, &frame, &engineWnd));
     // The start picture shows values of the database; then its button.
     ASSERT_TRUE(WaitFor([&] { return qnrun.Engine().find("READREAL count=5 tags=\"AI_TEMP\"") != std::string::npos; },
                         60000))
