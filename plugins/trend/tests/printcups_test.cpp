@@ -217,6 +217,7 @@ TEST(TrendPrintCups, PrintsOnTheQueueThroughThePrintDialog)
     std::string offered;
     for (const std::string& p : choice.offered)
         offered += "[" + p + "]";
+    printf("the dialog \"%s\" offered %s\n", driver.Seen(0).caption.c_str(), offered.c_str());
     EXPECT_EQ(choice.chosen, queue) << "the dialog offered " << offered;
     // No message of the printer path ("No printer!", "Printing failed", ...).
     EXPECT_EQ(driver.Unexpected(), 0);
