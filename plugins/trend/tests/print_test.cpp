@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "hostedtrend.h"
 #include "modaldriver.h"
 #include "printpens.h"
 #include "testbitmap.h"
+#include "testengine.h"
+#include "wintrend.h"
 
 using namespace qntest;
 

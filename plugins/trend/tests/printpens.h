@@ -1,5 +1,5 @@
-// The printing tests' window and data: the trend living in the test program,
-// three pens of fixed range 0 .. 100 whose printout places are known.
+// The printing tests' data: three pens of fixed range 0 .. 100 whose places
+// on the printout are known.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,24 +7,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "testengine.h"
-#include "wintrend.h"
+#include "hostedtrend.h"
 
 namespace qntest
 {
 
 const int64_t kPrintStart = 1318048490;
-
-inline void RegisterTrendClass()
-{
-    static int s_registered = RegisterPlugWndClass(::GetModuleHandleA(nullptr));
-    (void)s_registered;
-}
-
-inline CWinTrend* TrendOf(CTestEngine& engine)
-{
-    return static_cast<CWinTrend*>(CWnd::FromHandlePermanent(engine.Chart()));
-}
 
 // Three pens of fixed range 0 .. 100 with a sample every 10 s over
 // [kPrintStart, kPrintStart + 900]: points 10 pixels apart on a 900-pixel plot.
