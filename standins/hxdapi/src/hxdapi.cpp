@@ -783,13 +783,17 @@ extern "C"
                     return 48;
                 if (step <= 0 || end < start)
                     return 64;
+                // The database holds nothing of the future: the samples end
+                // at the library's clock.
+                const int64_t now = NowStamp();
+                const int64_t last = end < now ? end : now;
                 int n = 0;
                 int64_t t = start;
-                for (; t <= end && n < capacity; t += step)
+                for (; t <= last && n < capacity; t += step)
                     tag->Fill(buffer[n++], t, true);
                 *count = n;
                 if (flag)
-                    *flag = t <= end ? 1 : 0; // more samples than the buffer holds
+                    *flag = t <= last ? 1 : 0; // more samples than the buffer holds
                 return 0;
             });
         });
