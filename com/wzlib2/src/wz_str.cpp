@@ -133,7 +133,14 @@ size_t utf8_cut(const char* text, size_t length, size_t max)
     return n;
 }
 
-bool gbk2utf8_s(const char* source, size_t length, char* out, size_t outsize, bool force)
+namespace
+{
+
+// What both converters do: "" for no text; a text that already is in the
+// target encoding (as_is, when given, says so) copied when it fits; else the
+// conversion.
+bool convert_or_copy(const char* to, const char* from, bool (*as_is)(const char*, size_t), const char* source,
+                     size_t length, char* out, size_t outsize)
 {
     if (!out || outsize == 0)
         return false;
@@ -143,24 +150,21 @@ bool gbk2utf8_s(const char* source, size_t length, char* out, size_t outsize, bo
     length = own_length(source, length);
     if (length == 0)
         return true;
-    if (!force && isutf8(source, length) && copy_if_fits(source, length, out, outsize))
+    if (as_is && as_is(source, length) && copy_if_fits(source, length, out, outsize))
         return true;
-    return convert("UTF-8//IGNORE", "GBK//IGNORE", source, length, out, outsize);
+    return convert(to, from, source, length, out, outsize);
+}
+
+} // namespace
+
+bool gbk2utf8_s(const char* source, size_t length, char* out, size_t outsize, bool force)
+{
+    return convert_or_copy("UTF-8//IGNORE", "GBK//IGNORE", force ? nullptr : isutf8, source, length, out, outsize);
 }
 
 bool utf82gbk_s(const char* source, size_t length, char* out, size_t outsize)
 {
-    if (!out || outsize == 0)
-        return false;
-    out[0] = '\0';
-    if (!source)
-        return true;
-    length = own_length(source, length);
-    if (length == 0)
-        return true;
-    if (strisascii(source, length) && copy_if_fits(source, length, out, outsize))
-        return true;
-    return convert("GBK//IGNORE", "UTF-8//IGNORE", source, length, out, outsize);
+    return convert_or_copy("GBK//IGNORE", "UTF-8//IGNORE", strisascii, source, length, out, outsize);
 }
 
 void wipe(void* p, size_t n)

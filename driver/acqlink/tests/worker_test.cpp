@@ -14,6 +14,7 @@
 #include "acqlink.h"
 #include "drv_fixture.h"
 #include "fake_server.h"
+#include "publishwriter.h"
 #include "ua_client_internal.h"
 
 using namespace ua;
@@ -25,29 +26,15 @@ namespace
 void WriteChange(CWriter& w, UA_UInt32 seq, UA_Int32 value)
 {
     CFakeServer::ResponseHeader(w);
-    w.U32(1); // subscription
-    w.I32(0);
-    w.Bool(false);
-    w.U32(seq);
-    w.I64(UA_DateTime_now());
-    w.I32(1);
-    w.NumericNodeId(ID_DATACHANGENOTIFICATION);
-    w.U8(1);
-    size_t lenAt = w.Pos();
-    w.I32(0);
-    size_t start = w.Pos();
-    w.I32(1);
-    w.U32(1);
-    UA_DataValue dv;
-    UA_DataValue_init(&dv);
-    UA_Variant_setScalar(&dv.value, &value, &UA_TYPES[UA_TYPES_INT32]);
-    dv.hasValue = dv.hasSourceTimestamp = true;
-    dv.sourceTimestamp = UA_DateTime_now();
-    w.DataValue(dv);
-    w.I32(-1);
-    w.PatchU32(lenAt, (UA_UInt32)(w.Pos() - start));
-    w.I32(-1);
-    w.I32(-1);
+    WriteDataChangeResponse(w, 1, seq, 1, [&](CWriter& item, UA_Int32) {
+        item.U32(1);
+        UA_DataValue dv;
+        UA_DataValue_init(&dv);
+        UA_Variant_setScalar(&dv.value, &value, &UA_TYPES[UA_TYPES_INT32]);
+        dv.hasValue = dv.hasSourceTimestamp = true;
+        dv.sourceTimestamp = UA_DateTime_now();
+        item.DataValue(dv);
+    });
 }
 
 struct CThreads

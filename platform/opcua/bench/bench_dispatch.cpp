@@ -1,6 +1,7 @@
 // Decode and dispatch of canned Publish responses (1,000 Int32 notifications
 // each, in 8 KB chunks) through the client's receive path, without a socket.
 #include "bench_clock.h"
+#include "publishwriter.h"
 #include "ua_client_internal.h"
 
 #include <fcntl.h>
@@ -37,33 +38,16 @@ void AppendPublish(CBuffer& out, UA_UInt32 requestId, UA_UInt32 seq, int n, UA_U
     w.U8(0);
     w.I32(-1);
     w.EmptyExtensionObject();
-    w.U32(1);
-    w.I32(0);
-    w.Bool(false);
-    w.U32(seq);
-    w.I64(UA_DateTime_now());
-    w.I32(1);
-    w.NumericNodeId(ID_DATACHANGENOTIFICATION);
-    w.U8(1);
-    size_t lenAt = w.Pos();
-    w.I32(0);
-    size_t start = w.Pos();
-    w.I32(n);
-    for (int i = 0; i < n; i++)
-    {
-        w.U32((UA_UInt32)i + 1);
+    WriteDataChangeResponse(w, 1, seq, n, [&](CWriter& item, UA_Int32 i) {
+        item.U32((UA_UInt32)i + 1);
         UA_DataValue dv;
         UA_DataValue_init(&dv);
         UA_Int32 x = (UA_Int32)(seq * 7 + (UA_UInt32)i);
         UA_Variant_setScalar(&dv.value, &x, &UA_TYPES[UA_TYPES_INT32]);
         dv.hasValue = dv.hasSourceTimestamp = dv.hasServerTimestamp = true;
         dv.sourceTimestamp = dv.serverTimestamp = UA_DateTime_now();
-        w.DataValue(dv);
-    }
-    w.I32(-1);
-    w.PatchU32(lenAt, (UA_UInt32)(w.Pos() - start));
-    w.I32(-1);
-    w.I32(-1);
+        item.DataValue(dv);
+    });
     const size_t room = 8192 - 24;
     for (size_t off = 0; off < body.Size(); off += room)
     {

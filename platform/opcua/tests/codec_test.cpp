@@ -1,4 +1,5 @@
 // Binary codec, chunk reassembly and the identity helpers.
+#include "publishwriter.h"
 #include "ua_client_internal.h"
 
 #include <gtest/gtest.h>
@@ -460,28 +461,14 @@ TEST(CodecMalformed, NullVariantsNearTheMessageCapAreRefusedWithinTheBudget)
     w.U8(0);
     w.I32(-1);
     w.EmptyExtensionObject();
-    w.U32(411777); // subscription
-    w.I32(0);      // available sequence numbers
-    w.Bool(false);
-    w.U32(1);
-    w.I64(UA_DateTime_now());
-    w.I32(1);
-    w.NumericNodeId(ID_DATACHANGENOTIFICATION);
-    w.U8(1);
-    size_t lenAt = w.Pos();
-    w.I32(0);
-    size_t start = w.Pos();
-    w.I32(1);
-    w.U32(1);                            // client handle
-    w.U8(0x01);                          // data value with a value
-    w.U8(0x80 | (UA_TYPES_VARIANT + 1)); // array of variants
-    w.I32((UA_Int32)kCount);
     std::vector<UA_Byte> nulls(kCount, 0);
-    w.Raw(nulls.data(), nulls.size());
-    w.I32(-1);
-    w.PatchU32(lenAt, (UA_UInt32)(w.Pos() - start));
-    w.I32(-1);
-    w.I32(-1);
+    WriteDataChangeResponse(w, 411777, 1, 1, [&](CWriter& item, UA_Int32) {
+        item.U32(1);                            // client handle
+        item.U8(0x01);                          // data value with a value
+        item.U8(0x80 | (UA_TYPES_VARIANT + 1)); // array of variants
+        item.I32((UA_Int32)kCount);
+        item.Raw(nulls.data(), nulls.size());
+    });
     ASSERT_TRUE(w.Ok());
     ASSERT_LT(body.Size(), size_t(64u << 20));
     nulls = std::vector<UA_Byte>();

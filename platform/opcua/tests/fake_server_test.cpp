@@ -1,6 +1,7 @@
 // The client against an in-process fake server: exact byte streams that
 // node-opcua cannot be made to send.
 #include "fake_server.h"
+#include "publishwriter.h"
 #include "recorder.h"
 #include "ua_client_internal.h"
 
@@ -31,34 +32,17 @@ bool RunUntil(UA_Client* c, const std::function<bool()>& pred, int ms)
 void WritePublishResponse(CWriter& w, UA_UInt32 seq, const std::vector<std::pair<UA_UInt32, UA_Int32>>& values)
 {
     CFakeServer::ResponseHeader(w);
-    w.U32(1); // subscription
-    w.I32(0); // available sequence numbers
-    w.Bool(false);
-    w.U32(seq);
-    w.I64(UA_DateTime_now());
-    w.I32(1);
-    w.NumericNodeId(ID_DATACHANGENOTIFICATION);
-    w.U8(1);
-    size_t lenAt = w.Pos();
-    w.I32(0);
-    size_t start = w.Pos();
-    w.I32((UA_Int32)values.size());
-    for (const auto& v : values)
-    {
-        w.U32(v.first);
+    WriteDataChangeResponse(w, 1, seq, (UA_Int32)values.size(), [&](CWriter& item, UA_Int32 i) {
+        item.U32(values[i].first);
         UA_DataValue dv;
         UA_DataValue_init(&dv);
-        UA_Int32 x = v.second;
+        UA_Int32 x = values[i].second;
         UA_Variant_setScalar(&dv.value, &x, &UA_TYPES[UA_TYPES_INT32]);
         dv.hasValue = dv.hasSourceTimestamp = dv.hasServerTimestamp = true;
         dv.sourceTimestamp = 1000 + x;
         dv.serverTimestamp = 2000 + x;
-        w.DataValue(dv);
-    }
-    w.I32(-1);
-    w.PatchU32(lenAt, (UA_UInt32)(w.Pos() - start));
-    w.I32(-1); // results
-    w.I32(-1); // diagnostics
+        item.DataValue(dv);
+    });
 }
 
 class Fake : public ::testing::Test

@@ -3,13 +3,7 @@
 
 int CPlugHost::Send(uint32_t type, t_runctrlargs* args)
 {
-    t_runctrlreq req;
-    memset(&req, 0, sizeof req);
-    req.type = type;
-    req.params = args;
-    if (!RunCtrlSendReq(m_hEngineWnd, req))
-        return 1;
-    return req.result;
+    return RunCtrlSend(m_hEngineWnd, type, args);
 }
 
 int CPlugHost::GetTagInfo(t_zeltag* tag)

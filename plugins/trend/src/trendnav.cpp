@@ -189,18 +189,25 @@ bool CWinTrend::ReadSpan(int* span)
     return true;
 }
 
+bool CWinTrend::TakeStartAndSpan(const CModalGuard& guard, bool checkYear, int64_t* start, int* span)
+{
+    if (!ReadStart(checkYear, start) || !guard.IsAlive())
+        return false;
+    // The start stays even when the span is refused.
+    m_start = *start;
+    if (!ReadSpan(span))
+        return false;
+    m_header.trend.span = static_cast<uint32_t>(*span);
+    return true;
+}
+
 void CWinTrend::OnApply()
 {
     CModalGuard guard(this);
     int64_t start = 0;
-    if (!ReadStart(true, &start) || !guard.IsAlive())
-        return;
-    // The start stays even when the span is refused.
-    m_start = start;
     int span = 0;
-    if (!ReadSpan(&span))
+    if (!TakeStartAndSpan(guard, true, &start, &span))
         return;
-    m_header.trend.span = static_cast<uint32_t>(span);
     if (m_header.trend.realTime)
         GoToNewest();
     else
@@ -216,13 +223,9 @@ void CWinTrend::OnPrev()
 {
     CModalGuard guard(this);
     int64_t start = 0;
-    if (!ReadStart(false, &start) || !guard.IsAlive())
-        return;
-    m_start = start;
     int span = 0;
-    if (!ReadSpan(&span))
+    if (!TakeStartAndSpan(guard, false, &start, &span))
         return;
-    m_header.trend.span = static_cast<uint32_t>(span);
     m_span = span;
     m_end = start + span;
     if (start - span > 0)
@@ -239,13 +242,9 @@ void CWinTrend::OnNext()
 {
     CModalGuard guard(this);
     int64_t start = 0;
-    if (!ReadStart(false, &start) || !guard.IsAlive())
-        return;
-    m_start = start;
     int span = 0;
-    if (!ReadSpan(&span))
+    if (!TakeStartAndSpan(guard, false, &start, &span))
         return;
-    m_header.trend.span = static_cast<uint32_t>(span);
     m_span = span;
     m_end = start + span;
     if (m_end > 0)

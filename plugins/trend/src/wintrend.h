@@ -173,9 +173,13 @@ class CWinTrend : public CChartWnd
     void OpenPenMenu(int pen, CPoint point);
     void Pan(int dx);
     // Start edit and span list read for apply and the steps: false after a
-    // message; *spanOk false when only the span was refused.
+    // message.
     bool ReadStart(bool checkYear, int64_t* start);
     bool ReadSpan(int* span);
+    // Both, as apply and the steps take them: the start into m_start, then
+    // the span into the header; false after a message or when the window
+    // went under the start's message (the span's refusal keeps the start).
+    bool TakeStartAndSpan(const CModalGuard& guard, bool checkYear, int64_t* start, int* span);
 
     // The steps shared by the screen and the printout; print selects black
     // texts and curves, grey dashed grids, markers and no clip saving.

@@ -1,5 +1,6 @@
 #include "projectdata.h"
 
+#include "ownedmap.h"
 #include "timestamp.h"
 
 #include <limits.h>
@@ -135,24 +136,8 @@ CProjectData::~CProjectData()
 
 void CProjectData::DeleteValues()
 {
-    POSITION pos = m_textValues.GetStartPosition();
-    while (pos)
-    {
-        CString key;
-        CVarVal* rec = nullptr;
-        m_textValues.GetNextAssoc(pos, key, rec);
-        delete rec;
-    }
-    m_textValues.RemoveAll();
-    pos = m_numericValues.GetStartPosition();
-    while (pos)
-    {
-        CString key;
-        CBaseVal* rec = nullptr;
-        m_numericValues.GetNextAssoc(pos, key, rec);
-        delete rec;
-    }
-    m_numericValues.RemoveAll();
+    DeleteMapValues(m_textValues);
+    DeleteMapValues(m_numericValues);
 }
 
 void CProjectData::DeleteScripts()

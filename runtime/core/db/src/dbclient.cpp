@@ -6,6 +6,7 @@
 #include <new>
 
 #include "dbclock.h"
+#include "ownedmap.h"
 #include "safeload.h"
 
 namespace
@@ -216,15 +217,7 @@ void CHxdApi::ClearAttrCache()
 {
     // The state callback clears it from the library's thread.
     CSafeLock lock(&m_clientLock);
-    POSITION pos = m_attrCache.GetStartPosition();
-    while (pos)
-    {
-        CString key;
-        t_zeltag* rec = nullptr;
-        m_attrCache.GetNextAssoc(pos, key, rec);
-        delete rec;
-    }
-    m_attrCache.RemoveAll();
+    DeleteMapValues(m_attrCache);
 }
 
 template <class F, class... A> int CHxdApi::CallLocked(F fn, A... args)
