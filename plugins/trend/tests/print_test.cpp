@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hostedtrend.h"
 #include "modaldriver.h"
 #include "testbitmap.h"
 #include "testengine.h"
@@ -18,17 +19,6 @@ namespace
 {
 
 const int64_t kStart = 1318048490;
-
-void RegisterTrendClass()
-{
-    static int s_registered = RegisterPlugWndClass(::GetModuleHandleA(nullptr));
-    (void)s_registered;
-}
-
-CWinTrend* TrendOf(CTestEngine& engine)
-{
-    return static_cast<CWinTrend*>(CWnd::FromHandlePermanent(engine.Chart()));
-}
 
 // Three pens of fixed range 0 .. 100 with a sample every 10 s over
 // [kStart, kStart + 900]: points 10 pixels apart on a 900-pixel plot.
