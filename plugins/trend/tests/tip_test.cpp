@@ -56,6 +56,7 @@ TEST(TrendTip, TextOfACurvePointAndOfALegendRow)
     ASSERT_TRUE(engine.Open("", "qn_trend_4.0", 1148, 478, false));
     CWinTrend* trend = TrendOf(engine);
     ASSERT_NE(trend, nullptr);
+    ::KillTimer(engine.Chart(), 1); // its history pass would replace the samples
     // The first pen is hidden: its curve lies under the second one's and
     // must not answer.
     AddPen(trend, "H", "隐藏", "kPa", true);

@@ -515,6 +515,7 @@ TEST_F(TrendWindow, SwatchMenuEditsThePenThroughTheTagDialog)
         SCOPED_TRACE(c.label);
         CTestEngine engine;
         ASSERT_TRUE(engine.Open(kPlugin, kClass, 1148, 478));
+        ::KillTimer(engine.Chart(), 1); // no history pass of the timer's own
         for (const char* name : {"T1", "T2", "T3"})
             engine.AddTag(name, TT_FLOAT64, 1, "MPa");
         AddTag(engine, "T1");
