@@ -160,7 +160,9 @@ if [ -z "$answered" ]; then
     stop_server
     fail "the CUPS server ended at its start (its log above)"
 fi
-if ! lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd; then
+# (lpadmin warns that PPD drivers are deprecated; only a failure is shown.)
+if ! said=$(lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>&1); then
+    echo "$said" >&2
     stop_server
     fail "lpadmin could not add the cups-pdf queue $queue"
 fi

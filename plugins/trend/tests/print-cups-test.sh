@@ -51,13 +51,16 @@ for _ in $(seq 1 $((wait_pdf * 10))); do
         break
     fi
     pdf=
+    # A backend that failed stops the queue: no PDF will come.
+    lpstat -p "$queue" 2>/dev/null | grep -q disabled && break
     sleep 0.1
 done
 if [ -z "$pdf" ]; then
     echo "jobs:" >&2
     lpstat -W all -l -o "$queue" >&2
     tail -n 20 "$cups/log/error_log" >&2 2>/dev/null
-    fail "no PDF from the queue $queue within $wait_pdf s"
+    lpstat -p "$queue" >&2
+    fail "no PDF from the queue $queue (waited at most $wait_pdf s)"
 fi
 cp "$pdf" "$out/trend_print_cups.pdf"
 pdfed=$SECONDS
