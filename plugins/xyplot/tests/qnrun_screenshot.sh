@@ -21,8 +21,17 @@ for _ in $(seq 1 1200); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
-sleep 2
-import -window root "$shot"
+# The curve is drawn after the call that ends the data: look at the screen
+# until it shows the curve or the deadline passes.
+red=0
+for _ in $(seq 1 100); do
+    import -window root "$shot"
+    red=$(convert "$shot" -fill black +opaque "rgb(255,0,0)" -fill white -opaque "rgb(255,0,0)" \
+          -format "%[fx:round(mean*w*h)]" info:)
+    [ "${red:-0}" -ge 100 ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 if ! grep -aq "PLUG_CALL item=1 iface=2 args= return=1" "$journal"; then
@@ -30,7 +39,5 @@ if ! grep -aq "PLUG_CALL item=1 iface=2 args= return=1" "$journal"; then
     cat "$journal"
     exit 1
 fi
-red=$(convert "$shot" -fill black +opaque "rgb(255,0,0)" -fill white -opaque "rgb(255,0,0)" \
-      -format "%[fx:round(mean*w*h)]" info:)
 echo "screenshot $shot: $red red pixels"
 [ "${red:-0}" -ge 100 ]
