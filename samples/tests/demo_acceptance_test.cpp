@@ -4,6 +4,7 @@
 // answered by the database.
 #include "dibbits.h"
 #include "runctrl.h"
+#include "trendtime.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <math.h>
 #include <memory>
 #include <stdio.h>
 #include <string>
@@ -554,6 +556,16 @@ std::unique_ptr<qntest::CDibBits> Screenshot(HWND hWnd, const char* png)
     return shot;
 }
 
+// The visible frame (waited for, a first start of a display prefix takes
+// long) and the engine window inside its view.
+bool FrameAndEngine(const CQnrunProcess& qnrun, HWND* frame, HWND* engine)
+{
+    *frame = qnrun.Frame(60000);
+    HWND view = *frame ? ::GetDlgItem(*frame, 0xE900) : nullptr;
+    *engine = view ? ::GetDlgItem(view, 1000) : nullptr;
+    return *engine != nullptr;
+}
+
 // Waits until the screen shows one of the colours in the window (painting
 // under Xvfb takes its time on a busy machine); the last look is saved.
 bool ShowsColour(HWND hWnd, const char* png, uint32_t colour, uint32_t other = CLR_INVALID)
@@ -574,11 +586,9 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
 {
     CQnrunProcess qnrun(QN_DEMO_DIR, "screens");
     ASSERT_TRUE(qnrun.Started());
-    HWND frame = qnrun.Frame(60000);
-    ASSERT_NE(nullptr, frame);
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    HWND engineWnd = ::GetDlgItem(view, 1000);
-    ASSERT_NE(nullptr, engineWnd);
+    HWND frame = nullptr, engineWnd = nullptr;
+    ASSERT_TRUE(FrameAndEngine(qnrun, &frame, &engineWnd));
+    HWND view = ::GetParent(engineWnd);
     ASSERT_TRUE(WaitFor([&] { return qnrun.Engine().find("READREAL count=5") != std::string::npos; }, 30000));
 
     // The lamp says what the pump's tag says, in every read.
@@ -662,4 +672,261 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
         },
         15000);
     EXPECT_GT(dark, 10);
+}
+
+namespace
+{
+
+// The start picture's button "趋势曲线" (its 26th item line) opens
+// trendchart.qpic, whose trend runs in real time over 600 s with three pens
+// on the fixed range 0 to 100. Their colours as the screen shows them, and
+// the generators of their tags in the sample's hxdapi.cfg (sine OFFSET
+// AMPLITUDE PERIOD).
+constexpr int kTrendButton = 100 + 25;
+constexpr int kTrendStartEdit = 3003;
+
+struct TrendPenCase
+{
+    const char* tag;
+    uint32_t rgb;
+    double offset, amplitude, period;
+};
+const TrendPenCase kTrendPens[] = {
+    {"AI_TEMP", 0xFF0000, 80, 15, 600},
+    {"AI_FLOW1", 0x00A000, 40, 10, 300},
+    {"AI_FLOW3", 0x0000FF, 20, 6, 240},
+};
+constexpr double kTrendSpan = 600, kTrendMin = 0, kTrendMax = 100;
+
+double GeneratorAt(const TrendPenCase& pen, double seconds)
+{
+    return pen.offset + pen.amplitude * sin(2 * 3.14159265358979323846 * seconds / pen.period);
+}
+
+// The trend's window start, read from its start edit (the trend writes it
+// with the C library's local time; the same library reads it back here).
+bool TrendStart(HWND trend, int64_t* start)
+{
+    char text[64] = {};
+    DWORD_PTR len = 0;
+    if (!::SendMessageTimeoutA(::GetDlgItem(trend, kTrendStartEdit), WM_GETTEXT, sizeof text,
+                               reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &len))
+        return false;
+    struct tm local = {};
+    return ParseStartText(text, &local) && LocalToSeconds(local, start);
+}
+
+// The trend's plot inside the screenshot of the frame, from the window's
+// layout: 8 pixels in from the left and top, the 240-pixel legend on the
+// right, the time axis and the control strip (70 pixels) below.
+RECT TrendPlotInShot(HWND frame, HWND trend)
+{
+    RECT client, outer;
+    ::GetClientRect(trend, &client);
+    ::GetWindowRect(frame, &outer);
+    POINT origin = {0, 0};
+    ::ClientToScreen(trend, &origin);
+    const int bottom = client.bottom < 240 ? 240 : client.bottom;
+    RECT plot = {8, 8, client.right - 240, bottom - 70};
+    ::OffsetRect(&plot, origin.x - outer.left, origin.y - outer.top);
+    return plot;
+}
+
+// One look at the plot: for each pen the rightmost column holding its
+// colour, and how many of the columns checked against the generator showed
+// the curve where the generator's values put it (and which did not).
+struct TrendLook
+{
+    int rightmost[3] = {-1, -1, -1};
+    int checked[3] = {};
+    std::string misses;
+};
+
+// Columns of the plot from `from` to `to` (inclusive) are checked: a sample
+// at t seconds is drawn at x = left + (t - start) * width / span, a value v
+// at y = bottom - (v - min) * height / (max - min), and lines join them; so
+// column x holds the pen's colour between the values over the seconds the
+// column covers (one beside it on either side), two pixels of slack.
+TrendLook LookAtTrend(const qntest::CDibBits& shot, const RECT& plot, int64_t start, int from, int to)
+{
+    TrendLook look;
+    const int w = plot.right - plot.left, h = plot.bottom - plot.top;
+    const double secondsPerPixel = kTrendSpan / w;
+    for (int p = 0; p < 3; ++p)
+    {
+        const TrendPenCase& pen = kTrendPens[p];
+        for (int x = plot.right - 2; x > plot.left && look.rightmost[p] < 0; --x)
+            for (int y = plot.top + 1; y < plot.bottom - 1; ++y)
+                if (shot.At(x, y) == pen.rgb)
+                {
+                    look.rightmost[p] = x;
+                    break;
+                }
+        for (int x = from; x <= to; ++x)
+        {
+            const double t0 = start + (x - plot.left - 1) * secondsPerPixel, t1 = t0 + 3 * secondsPerPixel;
+            double lo = 1e300, hi = -1e300;
+            for (double t = t0; t <= t1; t += 0.25)
+            {
+                const double y = plot.bottom - (GeneratorAt(pen, t) - kTrendMin) * h / (kTrendMax - kTrendMin);
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+            bool seen = false;
+            for (int y = static_cast<int>(lo) - 2; y <= static_cast<int>(hi) + 2 && !seen; ++y)
+                seen = y > plot.top && y < plot.bottom - 1 && shot.At(x, y) == pen.rgb;
+            if (seen)
+                ++look.checked[p];
+            else
+                look.misses += std::string(pen.tag) + " x=" + std::to_string(x - plot.left) + " ";
+        }
+    }
+    return look;
+}
+
+int64_t NowSeconds()
+{
+    return static_cast<int64_t>(time(nullptr));
+}
+
+} // namespace
+
+// Under Xvfb: the sample's trend picture opened from the start picture. The
+// trend reads the history of its three tags from the database through the
+// engine and qnrun, draws it where the tags' generators put it, and then
+// follows the live values: a later look shows the curves longer, the new
+// part again on the generators, with current-value reads and no history
+// read in between. Saved as trend_qnrun_history.png and trend_qnrun.png.
+TEST(TrendScreen, TheSampleTrendShowsHistoryThenFollowsLiveValues)
+{
+    const int64_t launched = NowSeconds();
+    CQnrunProcess qnrun(QN_DEMO_DIR, "trend");
+    ASSERT_TRUE(qnrun.Started());
+    HWND frame = nullptr, engineWnd = nullptr;
+    ASSERT_TRUE(FrameAndEngine(qnrun, &frame, &engineWnd));
+    // The start picture shows values of the database; then its button.
+    ASSERT_TRUE(WaitFor([&] { return qnrun.Engine().find("READREAL count=5 tags=\"AI_TEMP\"") != std::string::npos; },
+                        60000))
+        << qnrun.Engine();
+    HWND button = ::GetDlgItem(engineWnd, kTrendButton);
+    ASSERT_NE(nullptr, button);
+    ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(button) != FALSE; }, 10000));
+    ::PostMessageA(button, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return qnrun.Engine().find("send 1228 OPENPICTURE param=\"\" picture=\"trendchart.qpic\" -> ack") !=
+                   std::string::npos;
+        },
+        10000))
+        << qnrun.Engine();
+
+    HWND trend = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            trend = ::FindWindowExA(engineWnd, nullptr, "qn_trend_4.0", nullptr);
+            return trend != nullptr && ::IsWindowVisible(trend);
+        },
+        30000))
+        << qnrun.Engine();
+    // The history of every pen, answered by the database.
+    for (const TrendPenCase& pen : kTrendPens)
+    {
+        const std::string read = std::string("recv 2901 READHIS tag=\"") + pen.tag + "\"";
+        EXPECT_TRUE(WaitFor([&] { return qnrun.Engine().find(read) != std::string::npos; }, 30000))
+            << pen.tag << "\n"
+            << qnrun.Engine();
+    }
+    // Its real-time reads have begun: a current-value read after the last
+    // history read (the first-history pass of its timer comes before them).
+    const std::string currentRead = "send 2899 READREAL from-plugin count=3";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::string engine = qnrun.Engine();
+            const size_t last = engine.rfind("recv 2901 READHIS");
+            return last != std::string::npos && engine.find(currentRead, last) != std::string::npos;
+        },
+        30000))
+        << qnrun.Engine();
+
+    // The first look: the curves drawn from the history, waited for until the
+    // screen shows them. Columns for moments before qnrun was started can
+    // only come from the history.
+    std::unique_ptr<qntest::CDibBits> shot;
+    RECT plot = {};
+    int64_t start = 0;
+    int historyTo = 0;
+    TrendLook first;
+    auto looksRight = [&](const TrendLook& look, int columns) {
+        for (int p = 0; p < 3; ++p)
+            if (look.checked[p] != columns || look.rightmost[p] < 0)
+                return false;
+        return true;
+    };
+    WaitFor(
+        [&] {
+            plot = TrendPlotInShot(frame, trend);
+            int64_t before = 0, after = 0;
+            if (!TrendStart(trend, &before))
+                return false;
+            shot = Screenshot(frame, "trend_qnrun_history.png");
+            if (!TrendStart(trend, &after) || after != before)
+                return false;
+            // Before the first current values the start edit holds a
+            // placeholder; the window is placed around the present.
+            if (before < launched - kTrendSpan || before > launched || plot.right > shot->Width() ||
+                plot.bottom > shot->Height() || plot.left < 0 || plot.top < 0)
+                return false;
+            start = before;
+            const int w = plot.right - plot.left;
+            historyTo = plot.left + static_cast<int>((launched - start) * w / kTrendSpan) - 2;
+            first = LookAtTrend(*shot, plot, start, plot.left + 2, historyTo);
+            return historyTo > plot.left + 40 && looksRight(first, historyTo - plot.left - 1);
+        },
+        60000);
+    ASSERT_TRUE(shot);
+    const int width = plot.right - plot.left;
+    ASSERT_GT(width, 300);
+    // The window of a real-time trend reaches a third of its span past the
+    // newest value; the history starts at its left edge.
+    ASSERT_GT(historyTo, plot.left + 40) << "window start " << start << ", qnrun started " << launched;
+    for (int p = 0; p < 3; ++p)
+    {
+        EXPECT_EQ(historyTo - plot.left - 1, first.checked[p]) << kTrendPens[p].tag << ": " << first.misses;
+        // Nothing of the future: the curve ends at the present at the latest
+        // (a column's seconds and the clock's, one each, of slack).
+        const double ahead = start + (first.rightmost[p] - plot.left) * kTrendSpan / width - NowSeconds();
+        EXPECT_LE(ahead, 2.0) << kTrendPens[p].tag << ": the curve ends " << ahead << " s after the present";
+    }
+    const size_t histories = Count(qnrun.Engine(), "recv 2901 READHIS");
+    const size_t currents = Count(qnrun.Engine(), currentRead);
+
+    // Later looks: the curves grow to the right with the live values, the
+    // new columns again where the generators put them, the window unmoved.
+    TrendLook later;
+    bool grown = false;
+    WaitFor(
+        [&] {
+            int64_t before = 0, after = 0;
+            if (!TrendStart(trend, &before) || before != start)
+                return false;
+            shot = Screenshot(frame, "trend_qnrun.png");
+            if (!TrendStart(trend, &after) || after != start)
+                return false;
+            const int from = *std::min_element(first.rightmost, first.rightmost + 3) + 1;
+            later = LookAtTrend(*shot, plot, start, from, from + 3);
+            grown = true;
+            for (int p = 0; p < 3; ++p)
+                grown = grown && later.rightmost[p] >= first.rightmost[p] + 4;
+            return grown && looksRight(later, 4);
+        },
+        60000);
+    EXPECT_TRUE(grown) << "rightmost columns " << first.rightmost[0] - plot.left << " "
+                       << first.rightmost[1] - plot.left << " " << first.rightmost[2] - plot.left << ", now "
+                       << later.rightmost[0] - plot.left << " " << later.rightmost[1] - plot.left << " "
+                       << later.rightmost[2] - plot.left;
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(4, later.checked[p]) << kTrendPens[p].tag << ": " << later.misses;
+    const std::string engine = qnrun.Engine();
+    EXPECT_EQ(histories, Count(engine, "recv 2901 READHIS")) << "the growth came from a history read";
+    EXPECT_GT(Count(engine, currentRead), currents);
 }

@@ -20,13 +20,6 @@ const UINT_PTR kValueTimer = 1;
 // the host's REQ_LOADPICTURE has returned, not inside it.
 const UINT WM_QN_READNOW = WM_APP + 1;
 
-std::string Hex(const void* p)
-{
-    char buf[16];
-    snprintf(buf, sizeof buf, "0x%08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
-    return buf;
-}
-
 const char* RequestName(uint32_t code)
 {
     switch (code)
@@ -74,7 +67,7 @@ const char* RequestName(uint32_t code)
 
 std::string JournalLine(HWND hwnd, const char* dir, const t_runctrlreq& req, const std::string& fields)
 {
-    std::string line = Hex(hwnd) + " " + dir + " " + std::to_string(req.type) + " " + RequestName(req.type);
+    std::string line = JournalHex(hwnd) + " " + dir + " " + std::to_string(req.type) + " " + RequestName(req.type);
     if (!fields.empty())
         line += " " + fields;
     line += req.status == RUNCTRL_ACK ? " -> ack" : " -> none";
@@ -225,7 +218,7 @@ LRESULT CEngineWnd::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         ::KillTimer(m_hwnd, kValueTimer);
         UnloadPlugins();
-        JournalWrite(Hex(m_hwnd) + " destroyed");
+        JournalWrite(JournalHex(m_hwnd) + " destroyed");
         return 0;
     }
     return ::DefWindowProcA(m_hwnd, msg, wParam, lParam);
@@ -237,7 +230,7 @@ LRESULT CEngineWnd::OnRunCtrlReq(WPARAM wParam, LPARAM lParam)
     if (!req)
     {
         // Nothing in a record that fails the check can be trusted or touched.
-        JournalWrite(Hex(m_hwnd) + " recv ? guard-mismatch");
+        JournalWrite(JournalHex(m_hwnd) + " recv ? guard-mismatch");
         return 0;
     }
     std::string fields;
@@ -245,7 +238,7 @@ LRESULT CEngineWnd::OnRunCtrlReq(WPARAM wParam, LPARAM lParam)
     {
         RunCtrlRefuse(req);
         if (fields.empty())
-            fields = "params=" + Hex(req->params);
+            fields = "params=" + JournalHex(req->params);
     }
     JournalWrite(JournalLine(m_hwnd, "recv", *req, fields));
     return 0;
@@ -257,12 +250,12 @@ bool CEngineWnd::OnHostRequest(t_runctrlreq& req, std::string& fields)
     {
     case REQ_SETHOST:
         m_host = reinterpret_cast<HWND>(req.params);
-        fields = "host=" + Hex(req.params);
+        fields = "host=" + JournalHex(req.params);
         RunCtrlAnswer(&req, 0);
         return true;
     case REQ_SETGLOBALSCRIPTS:
         m_scripts = req.params;
-        fields = "scripts=" + Hex(req.params);
+        fields = "scripts=" + JournalHex(req.params);
         RunCtrlAnswer(&req, 0);
         return true;
     case REQ_BROWSERHOST:
@@ -309,7 +302,7 @@ bool CEngineWnd::OnHostRequest(t_runctrlreq& req, std::string& fields)
 void CEngineWnd::LoadPicture(const t_runctrlpic& pic, std::string& fields)
 {
     m_parameter.assign(pic.parameter, strnlen(pic.parameter, sizeof pic.parameter - 1));
-    fields = "owner=" + Hex(reinterpret_cast<void*>(static_cast<uintptr_t>(pic.owner))) +
+    fields = "owner=" + JournalHex(reinterpret_cast<void*>(static_cast<uintptr_t>(pic.owner))) +
              " count=" + std::to_string(pic.count) + " param=" + JournalQuote(m_parameter.c_str());
 
     ::KillTimer(m_hwnd, kValueTimer);

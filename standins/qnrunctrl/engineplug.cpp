@@ -18,13 +18,6 @@ namespace qnengine
 namespace
 {
 
-std::string Hex(const void* p)
-{
-    char buf[16];
-    snprintf(buf, sizeof buf, "0x%08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
-    return buf;
-}
-
 const char* PlugRequestName(uint32_t code)
 {
     switch (code)
@@ -46,7 +39,7 @@ const char* PlugRequestName(uint32_t code)
 
 std::string PlugLine(HWND engine, const char* what, const std::string& fields)
 {
-    return Hex(engine) + " " + what + " " + fields;
+    return JournalHex(engine) + " " + what + " " + fields;
 }
 
 // A bare name is looked for beside the engine and in the system's safe
@@ -172,7 +165,7 @@ bool CEngineWnd::LoadPlugin(int k, CPlugin& plugin)
         return false;
     }
     JournalWrite(PlugLine(m_hwnd, "plugin",
-                          head + " class=" + JournalQuote(objectName) + " window=" + Hex(wnd) + " -> created"));
+                          head + " class=" + JournalQuote(objectName) + " window=" + JournalHex(wnd) + " -> created"));
     plugin.module = module;
     plugin.wnd = wnd;
     // Kept before the first command, so that whatever happens inside it
@@ -185,7 +178,8 @@ bool CEngineWnd::LoadPlugin(int k, CPlugin& plugin)
     t_runctrlreq req = {};
     req.type = REQ_PLUG_BIND;
     req.params = bind.Get();
-    SendToPlugin(wnd, req, "window=" + Hex(wnd) + " engine=" + Hex(m_hwnd) + " value=" + std::to_string(k));
+    SendToPlugin(wnd, req,
+                 "window=" + JournalHex(wnd) + " engine=" + JournalHex(m_hwnd) + " value=" + std::to_string(k));
     if (!StillThere(hwnd, this) || !::IsWindow(wnd))
         return false;
 
@@ -199,7 +193,7 @@ bool CEngineWnd::LoadPlugin(int k, CPlugin& plugin)
     req.type = REQ_PLUG_LOADCONFIG;
     req.params = &buf;
     SendToPlugin(wnd, req,
-                 "window=" + Hex(wnd) + " length=" + std::to_string(buf.length) +
+                 "window=" + JournalHex(wnd) + " length=" + std::to_string(buf.length) +
                      " config=" + JournalQuote(item.config.c_str()));
     PlugBuffer::Free(&buf);
     return true;
@@ -230,7 +224,7 @@ HWND CEngineWnd::PluginWindow(int k) const
 bool CEngineWnd::SendToPlugin(HWND wnd, t_runctrlreq& req, const std::string& fields)
 {
     bool acked = RunCtrlSendReq(wnd, req);
-    std::string line = Hex(m_hwnd) + " send " + std::to_string(req.type) + " " + PlugRequestName(req.type);
+    std::string line = JournalHex(m_hwnd) + " send " + std::to_string(req.type) + " " + PlugRequestName(req.type);
     if (!fields.empty())
         line += " " + fields;
     line += acked ? " -> ack" : " -> none";
@@ -267,7 +261,7 @@ void CEngineWnd::CallPlugin(const CPicItem& button)
     // The return entry is only known after the call: journaled after it.
     bool acked = RunCtrlSendReq(wnd, req);
     fields += " args=" + args + " return=" + std::to_string(call->Entry(1)->value.i32);
-    std::string line = Hex(m_hwnd) + " send " + std::to_string(req.type) + " PLUG_CALL " + fields;
+    std::string line = JournalHex(m_hwnd) + " send " + std::to_string(req.type) + " PLUG_CALL " + fields;
     line += acked ? " -> ack" : " -> none";
     line += " result=" + std::to_string(req.result);
     JournalWrite(line);
@@ -282,7 +276,7 @@ bool CEngineWnd::SavePluginConfig(int k, std::string& out)
     t_runctrlreq req = {};
     req.type = REQ_PLUG_CONFIGSIZE;
     req.params = &size;
-    if (!SendToPlugin(wnd, req, "window=" + Hex(wnd)) || req.result != 0 || size < 0)
+    if (!SendToPlugin(wnd, req, "window=" + JournalHex(wnd)) || req.result != 0 || size < 0)
         return false;
     // A plug-in asked for size 0 still gets a buffer to write nothing into.
     PlugBuffer buf = {};
@@ -295,8 +289,9 @@ bool CEngineWnd::SavePluginConfig(int k, std::string& out)
     bool ok = acked && req.result == 0 && buf.length >= 0 && buf.length <= buf.capacity;
     if (ok)
         out.assign(buf.data, static_cast<size_t>(buf.length));
-    std::string line = Hex(m_hwnd) + " send " + std::to_string(req.type) + " PLUG_SAVECONFIG window=" + Hex(wnd) +
-                       " capacity=" + std::to_string(buf.capacity) + " length=" + std::to_string(buf.length);
+    std::string line = JournalHex(m_hwnd) + " send " + std::to_string(req.type) +
+                       " PLUG_SAVECONFIG window=" + JournalHex(wnd) + " capacity=" + std::to_string(buf.capacity) +
+                       " length=" + std::to_string(buf.length);
     if (ok)
         line += " config=" + JournalQuote(out.c_str());
     line += acked ? " -> ack" : " -> none";

@@ -25,6 +25,13 @@ void JournalWrite(const std::string& line)
     ::CloseHandle(h);
 }
 
+std::string JournalHex(const void* p)
+{
+    char buf[16];
+    snprintf(buf, sizeof buf, "0x%08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
+    return buf;
+}
+
 std::string JournalQuote(const char* text, size_t max)
 {
     std::string out = "\"";

@@ -14,4 +14,7 @@ void JournalWrite(const std::string& line);
 // A text in double quotes with ", \ and control bytes escaped.
 std::string JournalQuote(const char* text, size_t max = 4096);
 
+// A handle or pointer as "0x" and eight hexadecimal digits.
+std::string JournalHex(const void* p);
+
 } // namespace qnengine

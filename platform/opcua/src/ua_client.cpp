@@ -674,17 +674,10 @@ void UA_Client::CloseConnection(UA_StatusCode reason)
 UA_StatusCode UA_Client::Disconnect()
 {
     if (m_fd >= 0 && m_state >= UA_CLIENTSTATE_SESSION)
-    {
-        // A short wait: a hung server must not hold up a shutdown.
-        UA_UInt32 saved = m_config.timeout;
-        m_config.timeout = saved < 1000 ? saved : 1000;
-        Call(
-            ID_CLOSESESSION_REQ, ID_CLOSESESSION_RESP, [](CWriter& w) { w.Bool(true); },
-            [](CReader&) { return UA_STATUSCODE_GOOD; });
-        m_config.timeout = saved;
-    }
+        CloseSession();
     if (m_fd >= 0 && m_state >= UA_CLIENTSTATE_SECURECHANNEL)
     {
+        // A short wait here too: a hung server must not hold up a shutdown.
         UA_UInt32 id = 0;
         UA_UInt32 saved = m_config.timeout;
         m_config.timeout = saved < 1000 ? saved : 1000;

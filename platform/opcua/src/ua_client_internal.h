@@ -226,6 +226,8 @@ struct UA_Client
 
     // Session (ua_session.cpp).
     UA_StatusCode OpenSession(const char* url, const char* user, const char* password);
+    // CloseSession, waiting at most a second for the answer.
+    void CloseSession();
 
     // Subscriptions (ua_subscriptions.cpp).
     UA_StatusCode HandlePublishResponse(ua::CMessage& msg);
@@ -242,6 +244,9 @@ namespace ua
 // out of a GetEndpointsResponse body (after its response header). Prefers an
 // encrypted user-name policy over a clear one.
 UA_StatusCode ChooseTokenPolicy(CReader& r, const char* url, bool user, TokenChoice* out);
+// Reads past an ApplicationDescription of an endpoint; false when the body
+// ended or was malformed.
+bool SkipApplicationDescription(CReader& r);
 void TokenChoiceClear(TokenChoice* c);
 
 // Encrypts length ‖ secret ‖ nonce with the certificate's RSA key as the

@@ -53,6 +53,19 @@ bool CopyString(const UA_String& s, UA_String* out)
 
 } // namespace
 
+bool SkipApplicationDescription(CReader& r)
+{
+    r.SkipString();
+    r.SkipString();
+    UA_LocalizedText t;
+    if (r.LocalizedText(&t))
+        UA_clear(&t, &UA_TYPES[UA_TYPES_LOCALIZEDTEXT]);
+    r.I32();
+    r.SkipString();
+    r.SkipString();
+    return r.SkipStringArray();
+}
+
 bool PolicyIsNone(const UA_String& policyUri)
 {
     return policyUri.length == 0 || Equals(policyUri, kPolicyNone);
@@ -77,17 +90,8 @@ UA_StatusCode ChooseTokenPolicy(CReader& r, const char* url, bool user, TokenCho
     for (size_t e = 0; e < endpoints && r.Ok(); e++)
     {
         UA_String cert = {0, nullptr}, policy = {0, nullptr};
-        r.SkipString(); // endpoint url
-        // server ApplicationDescription
-        r.SkipString();
-        r.SkipString();
-        UA_LocalizedText t;
-        if (r.LocalizedText(&t))
-            UA_clear(&t, &UA_TYPES[UA_TYPES_LOCALIZEDTEXT]);
-        r.I32();
-        r.SkipString();
-        r.SkipString();
-        r.SkipStringArray();
+        r.SkipString();                // endpoint url
+        SkipApplicationDescription(r); // the server's
         r.String(&cert);
         UA_Int32 mode = r.I32();
         r.String(&policy);

@@ -36,19 +36,6 @@ static void WriteClientDescription(CWriter& w)
     w.I32(-1); // discovery URLs
 }
 
-static bool SkipApplicationDescription(CReader& r)
-{
-    r.SkipString();
-    r.SkipString();
-    UA_LocalizedText t;
-    if (r.LocalizedText(&t))
-        UA_clear(&t, &UA_TYPES[UA_TYPES_LOCALIZEDTEXT]);
-    r.I32();
-    r.SkipString();
-    r.SkipString();
-    return r.SkipStringArray();
-}
-
 static bool SkipEndpoint(CReader& r)
 {
     r.SkipString();
@@ -222,12 +209,18 @@ UA_StatusCode UA_Client::OpenSession(const char* url, const char* user, const ch
     {
         // The server keeps a created session until it times out; a host that
         // retries a refused login every second would use up its sessions.
-        UA_UInt32 saved = m_config.timeout;
-        m_config.timeout = saved < 1000 ? saved : 1000;
-        Call(
-            ID_CLOSESESSION_REQ, ID_CLOSESESSION_RESP, [](CWriter& w) { w.Bool(true); },
-            [](CReader&) { return UA_STATUSCODE_GOOD; });
-        m_config.timeout = saved;
+        CloseSession();
     }
     return rc;
+}
+
+void UA_Client::CloseSession()
+{
+    // A short wait: a hung server must not hold up a shutdown or a retry.
+    UA_UInt32 saved = m_config.timeout;
+    m_config.timeout = saved < 1000 ? saved : 1000;
+    Call(
+        ID_CLOSESESSION_REQ, ID_CLOSESESSION_RESP, [](CWriter& w) { w.Bool(true); },
+        [](CReader&) { return UA_STATUSCODE_GOOD; });
+    m_config.timeout = saved;
 }

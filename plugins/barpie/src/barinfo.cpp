@@ -1,39 +1,21 @@
 // The description both builds publish: no interfaces, events or
-// enumerations, so one counting routine serves all three exports.
+// enumerations.
 #include "barvariant.h"
-#include "plugexports.h"
-#include "pluginfo.h"
-
-#include <string.h>
+#include "plugdescription.h"
 
 const char* GetPlugObjectName()
 {
     return kVariant.objectName;
 }
 
-void FillPlugInfo(PlugInfo* info)
-{
-    memset(info, 0, sizeof *info);
-    info->version = 0x400;
-    info->specVersion = 0x400;
-    PlugCopyText(info->objectName, kVariant.objectName);
-    PlugCopyText(info->plugName, kVariant.objectName);
-    PlugCopyText(info->developer, kVariant.developer);
-    PlugCopyText(info->description, kVariant.description);
-    PlugCopyText(info->copyright, "Copyright (C) Quenor. All rights reserved.");
-}
+const PlugDescription kDescription = {0x400,
+                                      kVariant.objectName,
+                                      kVariant.developer,
+                                      kVariant.description,
+                                      "Copyright (C) Quenor. All rights reserved.",
+                                      {},
+                                      {},
+                                      {},
+                                      PLUG_INFO_ZEROED};
 
-int FillInterfaceInfos(InterfaceInfo*, int)
-{
-    return 0;
-}
-
-int FillEventInfos(EventInfo*, int)
-{
-    return 0;
-}
-
-int FillEnumInfos(EnumInfo*, int)
-{
-    return 0;
-}
+IMPLEMENT_PLUG_DESCRIPTION(kDescription)

@@ -26,7 +26,10 @@
 class CDeferredDelete
 {
   public:
-    virtual ~CDeferredDelete() = default;
+    // Pure: the class is only ever a base. The guard deletes through this
+    // base; were it a possible whole object, GCC would guess the deletion
+    // to be its own and warn of freeing a pointer inside the window object.
+    virtual ~CDeferredDelete() = 0;
 
     // True when no modal call is running: the caller deletes now. Otherwise
     // the last guard to end deletes the object.
@@ -52,8 +55,11 @@ class CDeferredDelete
     bool m_bDeletePending = false;
 };
 
+inline CDeferredDelete::~CDeferredDelete() = default;
+
 // Made on the stack around a modal call of a window that derives from both
-// CWnd and CDeferredDelete. Guards nest; the outermost one deletes.
+// CWnd and CDeferredDelete. Guards nest; the outermost one deletes, so code
+// after a guard's scope must not touch the object.
 class CModalGuard
 {
   public:

@@ -23,7 +23,8 @@ extern "C"
 }
 
 // Hooks: one definition of each in every plug-in. The counting hooks follow
-// PlugFillRecords' rule.
+// PlugFillRecords' rule; IMPLEMENT_PLUG_DESCRIPTION (plugdescription.h)
+// defines the four Fill hooks from one description.
 const char* GetPlugObjectName(); // also the name of the window class
 void FillPlugInfo(PlugInfo* info);
 int FillInterfaceInfos(InterfaceInfo* records, int n);

@@ -127,14 +127,18 @@ template <size_t N> void PlugCopyText(char (&array)[N], const char* text)
 
 // A counting hook's rule: nothing for n <= 0, otherwise records 0, 1, ... in
 // publishing order up to n; the result is min(n, published count).
-template <class R, size_t N> int PlugFillRecords(R* records, int n, void (*const (&fill)[N])(R*))
+template <class R> int PlugFillRecords(R* records, int n, void (*const* fill)(R*), size_t count)
 {
     if (!records || n <= 0)
         return 0;
     int done = 0;
-    for (; done < n && static_cast<size_t>(done) < N; ++done)
+    for (; done < n && static_cast<size_t>(done) < count; ++done)
         fill[done](&records[done]);
     return done;
+}
+template <class R, size_t N> int PlugFillRecords(R* records, int n, void (*const (&fill)[N])(R*))
+{
+    return PlugFillRecords(records, n, fill, N);
 }
 
 static_assert(sizeof(PlugInfo) == 512, "PlugInfo size");

@@ -397,9 +397,11 @@ void CColourPopup::EndSelection(int nMessage)
     ::ReleaseCapture();
     if (nMessage == CPN_SELENDCANCEL)
         m_crColour = m_crInitialColour;
+    // The colour dialog, and the button's owner answering the ending, may
+    // destroy this window: the object lives on until the function ends.
+    CModalGuard guard(this);
     if (nMessage == CPN_SELENDOK && m_nCurrentSel == CUSTOM_BOX_VALUE)
     {
-        CModalGuard guard(this);
         m_bChildWindowVisible = TRUE;
         CColorDialog dlg(m_crInitialColour, CC_FULLOPEN | CC_ANYCOLOR, this);
         INT_PTR answer = dlg.DoModal();
@@ -415,7 +417,7 @@ void CColourPopup::EndSelection(int nMessage)
         }
     }
     SendToButton(static_cast<UINT>(nMessage), m_crColour);
-    if (m_hWnd)
+    if (guard.IsAlive())
         DestroyWindow();
 }
 

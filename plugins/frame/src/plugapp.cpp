@@ -15,33 +15,8 @@ int CPlugApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
+// The plug-in loads even when its initialisation failed.
 extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID reserved)
 {
-    try
-    {
-        CWinApp* app = AfxGetApp();
-        if (!app)
-            return TRUE;
-        if (reason == DLL_PROCESS_ATTACH)
-        {
-            ::DisableThreadLibraryCalls(hInstance);
-            if (AfxWinInit(hInstance, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL))
-                app->InitInstance();
-        }
-        else if (reason == DLL_PROCESS_DETACH && !reserved)
-        {
-            // At process end the system removes the class and the slot itself.
-            app->ExitInstance();
-            // Each load takes a TLS slot of the process: freed with the library.
-            AfxTermThreadState();
-        }
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-    }
-    catch (...)
-    {
-    }
-    return TRUE;
+    return AfxDllMain(hInstance, reason, reserved, FALSE);
 }

@@ -1,5 +1,5 @@
 // The description entry builders, the text copies and the handshake rule.
-#include "plugexports.h"
+#include "plugdescription.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +147,40 @@ TEST(DescEntry, CountingRuleFillsInOrderAndStopsAtN)
         EXPECT_EQ(c.result, g_filled[0] + g_filled[1] + g_filled[2]);
     }
     EXPECT_EQ(0, PlugFillRecords<EventInfo>(nullptr, 3, kThree));
+}
+
+TEST(DescEntry, InfoRecordTakesItsCountsFromTheTablesAndZeroesOnlyWhenAsked)
+{
+    // Three tables of different lengths, so that no count stands in for another.
+    void (*const kTwo[])(InterfaceInfo*) = {[](InterfaceInfo*) {}, [](InterfaceInfo*) {}};
+    void (*const kOne[])(EnumInfo*) = {[](EnumInfo*) {}};
+    const struct
+    {
+        PlugInfoFill fill;
+        unsigned char unused; // what the record's last 16 bytes hold after
+    } kCases[] = {{PLUG_INFO_ZEROED, 0}, {PLUG_INFO_OVER_CALLER, 0xCD}};
+    for (const auto& c : kCases)
+    {
+        const PlugDescription desc = {
+            0x0407, "plug", "dev", "about", "(C)", PlugTable(kTwo), PlugTable(kThree), PlugTable(kOne), c.fill};
+        PlugInfo info;
+        memset(&info, 0xCD, sizeof info);
+        PlugFillInfo(&info, "qn_object_4.0", desc);
+        SCOPED_TRACE(c.fill);
+        EXPECT_EQ(0x0407, info.version);
+        EXPECT_EQ(0x0400, info.specVersion);
+        EXPECT_EQ(2, info.interfaceCount);
+        EXPECT_EQ(0, info.reserved);
+        EXPECT_EQ(3, info.eventCount);
+        EXPECT_EQ(1, info.enumCount);
+        EXPECT_EQ("qn_object_4.0", Text(info.objectName, sizeof info.objectName));
+        EXPECT_TRUE(AllBytes(info.objectName + 13, sizeof info.objectName - 13, 0));
+        EXPECT_EQ("plug", Text(info.plugName, sizeof info.plugName));
+        EXPECT_EQ("dev", Text(info.developer, sizeof info.developer));
+        EXPECT_EQ("about", Text(info.description, sizeof info.description));
+        EXPECT_TRUE(AllBytes(info.copyright + 3, sizeof info.copyright - 3, 0));
+        EXPECT_TRUE(AllBytes(info.unused, sizeof info.unused, c.unused));
+    }
 }
 
 TEST(Handshake, TransformsEveryByteAndTwiceIsTheRuleAppliedTwice)

@@ -30,6 +30,11 @@ class CTrendTagList : public TagList<TrendPen>
     // Sample searches; times in tenths of a second. 1 found (the sample in
     // out, its time in *time), else 0.
     int FindSampleAfter(int index, int64_t* time, CBaseVal* out) const;
+    // The same search from sample *from on, leaving there the index found.
+    // A walk to ever later times finds what a search from the first sample
+    // finds (every sample before the one found is earlier than its time), in
+    // one pass over the pen instead of one per point.
+    int FindSampleAfter(int index, int64_t* time, CBaseVal* out, int* from) const;
     int FindSampleAt(int index, int64_t* time, CBaseVal* out) const;
     int FindSampleNear(int index, int64_t seconds, CBaseVal* out) const;
 };

@@ -115,7 +115,8 @@ void TrendCurvePoints(const CTrendTagList& tags, int index, const TrendRect& plo
         step = 1;
     int64_t t = start * 10;
     CBaseVal sample;
-    while (tags.FindSampleAfter(index, &t, &sample))
+    int from = 0;
+    while (tags.FindSampleAfter(index, &t, &sample, &from))
     {
         const int64_t ts = t;
         const int x = QnFloatToInt(static_cast<double>(ts / 10 - start) * xScale + plot.left);

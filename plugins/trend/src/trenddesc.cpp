@@ -1,8 +1,6 @@
 // The trend's published description, its window factory and module object.
-#include "plugexports.h"
+#include "plugdescription.h"
 #include "wintrend.h"
-
-#include <string.h>
 
 namespace
 {
@@ -50,37 +48,10 @@ const char* GetPlugObjectName()
     return "qn_trend_4.0";
 }
 
-void FillPlugInfo(PlugInfo* info)
-{
-    memset(info, 0, sizeof *info);
-    info->version = 0x0404;
-    info->specVersion = 0x0400;
-    info->interfaceCount = 3;
-    PlugCopyText(info->objectName, GetPlugObjectName());
-    PlugCopyText(info->plugName, "qn_trend_4");
-    PlugCopyText(info->developer, "  ");
-    PlugCopyText(info->description, "Quenor trend插件");
-    PlugCopyText(info->copyright, "(C) Quenor");
-}
+const PlugDescription kDescription = {
+    0x0404, "qn_trend_4", "  ", "Quenor trend插件", "(C) Quenor", PlugTable(kInterfaces), {}, {}, PLUG_INFO_ZEROED};
 
-int FillInterfaceInfos(InterfaceInfo* records, int n)
-{
-    return PlugFillRecords(records, n, kInterfaces);
-}
-
-int FillEventInfos(EventInfo* records, int n)
-{
-    (void)records;
-    (void)n;
-    return 0;
-}
-
-int FillEnumInfos(EnumInfo* records, int n)
-{
-    (void)records;
-    (void)n;
-    return 0;
-}
+IMPLEMENT_PLUG_DESCRIPTION(kDescription)
 
 CPlugWin* CreatePlugWindow()
 {

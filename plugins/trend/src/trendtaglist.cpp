@@ -86,15 +86,22 @@ bool CTrendTagList::GetDrawRange(int index, double* min, double* max) const
 
 int CTrendTagList::FindSampleAfter(int index, int64_t* time, CBaseVal* out) const
 {
+    int from = 0;
+    return FindSampleAfter(index, time, out, &from);
+}
+
+int CTrendTagList::FindSampleAfter(int index, int64_t* time, CBaseVal* out, int* from) const
+{
     const TrendPen* pen = GetAt(index);
     if (!pen || pen->m_count <= 0 || *time > pen->m_samples[pen->m_count - 1].time)
         return 0;
-    for (int i = 0; i < pen->m_count; ++i)
+    for (int i = *from < 0 ? 0 : *from; i < pen->m_count; ++i)
     {
         if (pen->m_samples[i].time >= *time)
         {
             *out = pen->m_samples[i];
             *time = out->time;
+            *from = i;
             return 1;
         }
     }

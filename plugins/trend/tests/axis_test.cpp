@@ -120,6 +120,19 @@ TEST(TrendAxis, CurvePointsStayInThePlotAndStopPastTheEnd)
     TrendCurvePoints(list, 0, plot, start, start + 900, &points);
     ASSERT_FALSE(points.empty());
     EXPECT_EQ(points[5].y, 208);
+
+    // Samples out of order are taken as a search from the first sample
+    // finds them: at 1000 s, then the first at or after 1001 s in the
+    // buffer's order (1002 s, before the 1001 s stored after it), then 1003 s.
+    const int64_t times[] = {1000, 1002, 1001, 1003};
+    for (int i = 0; i < 4; ++i)
+        pen->m_samples[i] = MakeSample(times[i] * 10, 0);
+    pen->m_count = 4;
+    TrendCurvePoints(list, 0, plot, start, start + 900, &points);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].x, 8);
+    EXPECT_EQ(points[1].x, 10);
+    EXPECT_EQ(points[2].x, 11);
 }
 
 TEST(TrendAxis, PrintMarkersEverySixtyPixels)

@@ -9,6 +9,7 @@
 
 #include "hostedtrend.h"
 #include "modaldriver.h"
+#include "printpens.h"
 #include "testbitmap.h"
 #include "testengine.h"
 #include "wintrend.h"
@@ -17,39 +18,6 @@ using namespace qntest;
 
 namespace
 {
-
-const int64_t kStart = 1318048490;
-
-// Three pens of fixed range 0 .. 100 with a sample every 10 s over
-// [kStart, kStart + 900]: points 10 pixels apart on a 900-pixel plot.
-void FillPens(CWinTrend* trend, bool hideSecond)
-{
-    for (int p = 0; p < 3; ++p)
-    {
-        PlugTagRecord r;
-        memset(&r, 0, sizeof r);
-        snprintf(r.name, sizeof r.name, "P%d", p);
-        strcpy(r.lowerLimit, "0");
-        strcpy(r.upperLimit, "100");
-        r.color = RGB(255, 0, 0);
-        r.hidden = hideSecond && p == 1 ? 1 : 0;
-        ASSERT_EQ(trend->m_tags.Add(r), 1);
-        TrendPen* pen = trend->m_tags.GetAt(p);
-        pen->m_yMin = 0;
-        pen->m_yMax = 100;
-        for (int i = 0; i <= 90; ++i)
-        {
-            CBaseVal& s = pen->m_samples[i];
-            s.time = (kStart + 10 * i) * 10;
-            s.type = TT_FLOAT64;
-            s.value.f64 = 20 + 30 * p;
-        }
-        pen->m_count = 91;
-    }
-    trend->m_start = kStart;
-    trend->m_end = kStart + 900;
-    trend->m_span = 900;
-}
 
 class CFakePrintCalls : public CWinTrend::CPrintCalls
 {

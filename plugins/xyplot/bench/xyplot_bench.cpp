@@ -10,11 +10,10 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "benchtime.h"
 #include "plugcall.h"
 #include "runctrl.h"
 #include "testbitmap.h"
@@ -22,25 +21,7 @@
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F> double TimeMs(int runs, F f)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i)
-    {
-        auto t0 = Clock::now();
-        f();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return Median(ms);
-}
+using qntest::TimeMs;
 
 std::string Beside(const char* file)
 {

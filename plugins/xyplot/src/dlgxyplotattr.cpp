@@ -1,8 +1,5 @@
-// The modal guard deletes the window through its CDeferredDelete base, which
-// lies inside the object: GCC takes that for freeing an interior pointer,
-// but the destructor is virtual and the whole object is freed.
-#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
-
+// The XY plot's properties dialog, its colour swatch, and the window's call
+// that runs the dialog.
 #include "dlgxyplotattr.h"
 
 #include <afxdlgs.h>

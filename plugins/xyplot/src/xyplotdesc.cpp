@@ -1,8 +1,6 @@
 // The XY plot's published description and its module object.
-#include "plugexports.h"
+#include "plugdescription.h"
 #include "winxyplot.h"
-
-#include <string.h>
 
 namespace
 {
@@ -115,36 +113,18 @@ const char* GetPlugObjectName()
     return "qni_xyplot_4.0";
 }
 
-void FillPlugInfo(PlugInfo* info)
-{
-    // Over what the caller passed: its unused bytes stay as it zeroed them.
-    info->version = 0x0400;
-    info->specVersion = 0x0400;
-    info->interfaceCount = 8;
-    info->reserved = 0;
-    info->eventCount = 1;
-    info->enumCount = 1;
-    PlugCopyText(info->objectName, GetPlugObjectName());
-    PlugCopyText(info->plugName, "qni_xyplot_4.0");
-    PlugCopyText(info->developer, "  ");
-    PlugCopyText(info->description, "Quenor xy_plot插件v4.0");
-    PlugCopyText(info->copyright, "(C) Quenor");
-}
+// Written over what the caller passed: its unused bytes stay as it zeroed them.
+const PlugDescription kDescription = {0x0400,
+                                      "qni_xyplot_4.0",
+                                      "  ",
+                                      "Quenor xy_plot插件v4.0",
+                                      "(C) Quenor",
+                                      PlugTable(kInterfaces),
+                                      PlugTable(kEvents),
+                                      PlugTable(kEnums),
+                                      PLUG_INFO_OVER_CALLER};
 
-int FillInterfaceInfos(InterfaceInfo* records, int n)
-{
-    return PlugFillRecords(records, n, kInterfaces);
-}
-
-int FillEventInfos(EventInfo* records, int n)
-{
-    return PlugFillRecords(records, n, kEvents);
-}
-
-int FillEnumInfos(EnumInfo* records, int n)
-{
-    return PlugFillRecords(records, n, kEnums);
-}
+IMPLEMENT_PLUG_DESCRIPTION(kDescription)
 
 CPlugWin* CreatePlugWindow()
 {

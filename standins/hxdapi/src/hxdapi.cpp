@@ -355,6 +355,16 @@ void Client::Loop()
     }
 }
 
+// Runs body on a client under its lock; 1 for an unknown handle.
+template <class F> int Locked(int h, F&& body)
+{
+    std::shared_ptr<Client> c = FindClient(h);
+    if (!c)
+        return 1;
+    std::lock_guard<std::mutex> g(c->lock);
+    return body(*c);
+}
+
 // Runs a data function of a connected client.
 template <class F> int Connected(int h, F&& body)
 {
@@ -511,27 +521,25 @@ extern "C"
     int HXDAPI_CALL ZB_setslavedb(int h, const char* host, int port, const char* user, const char* password)
     {
         return Run("ZB_setslavedb", {h, A(host), port, A(user), A(password)}, [&] {
-            std::shared_ptr<Client> c = FindClient(h);
-            if (!c || !host)
+            if (!host)
                 return 1;
-            std::lock_guard<std::mutex> g(c->lock);
-            c->slaveHost = host;
-            c->slavePort = port;
-            c->slaveSet = true;
-            return 0;
+            return Locked(h, [&](Client& c) {
+                c.slaveHost = host;
+                c.slavePort = port;
+                c.slaveSet = true;
+                return 0;
+            });
         });
     }
 
     int HXDAPI_CALL ZB_setmessagenotify(int h, ZB_MessageNotifyFn fn, void* user)
     {
         return Run("ZB_setmessagenotify", {h, A(reinterpret_cast<void*>(fn)), A(user)}, [&] {
-            std::shared_ptr<Client> c = FindClient(h);
-            if (!c)
-                return 1;
-            std::lock_guard<std::mutex> g(c->lock);
-            c->notify = fn;
-            c->notifyUser = user;
-            return 0;
+            return Locked(h, [&](Client& c) {
+                c.notify = fn;
+                c.notifyUser = user;
+                return 0;
+            });
         });
     }
 
@@ -577,31 +585,29 @@ extern "C"
     int HXDAPI_CALL ZB_DisConnnect(int h)
     {
         return Run("ZB_DisConnnect", {h}, [&] {
-            std::shared_ptr<Client> c = FindClient(h);
-            if (!c)
-                return 1;
-            std::lock_guard<std::mutex> g(c->lock);
-            c->connecting = false;
-            c->subscribed = false;
-            if (c->connected)
-            {
-                c->connected = false;
-                c->notices.push_back(ZB_NOTIFY_DISCONNECTED);
-                c->wake.notify_all();
-            }
-            return 0;
+            return Locked(h, [&](Client& c) {
+                c.connecting = false;
+                c.subscribed = false;
+                if (c.connected)
+                {
+                    c.connected = false;
+                    c.notices.push_back(ZB_NOTIFY_DISCONNECTED);
+                    c.wake.notify_all();
+                }
+                return 0;
+            });
         });
     }
 
     int HXDAPI_CALL ZB_IsConnnect(int h, int* connected)
     {
         return Run("ZB_IsConnnect", {h, A(connected)}, [&] {
-            std::shared_ptr<Client> c = FindClient(h);
-            if (!c || !connected)
+            if (!connected)
                 return 1;
-            std::lock_guard<std::mutex> g(c->lock);
-            *connected = c->connected ? 1 : 0;
-            return 0;
+            return Locked(h, [&](Client& c) {
+                *connected = c.connected ? 1 : 0;
+                return 0;
+            });
         });
     }
 
@@ -777,13 +783,17 @@ extern "C"
                     return 48;
                 if (step <= 0 || end < start)
                     return 64;
+                // The database holds nothing of the future: the samples end
+                // at the library's clock.
+                const int64_t now = NowStamp();
+                const int64_t last = end < now ? end : now;
                 int n = 0;
                 int64_t t = start;
-                for (; t <= end && n < capacity; t += step)
+                for (; t <= last && n < capacity; t += step)
                     tag->Fill(buffer[n++], t, true);
                 *count = n;
                 if (flag)
-                    *flag = t <= end ? 1 : 0; // more samples than the buffer holds
+                    *flag = t <= last ? 1 : 0; // more samples than the buffer holds
                 return 0;
             });
         });
@@ -904,31 +914,27 @@ extern "C"
     int HXDAPI_CALL SOE_subscription(int h, int mode)
     {
         return Run("SOE_subscription", {h, mode}, [&] {
-            std::shared_ptr<Client> c = FindClient(h);
-            if (!c)
-                return 1;
-            std::lock_guard<std::mutex> g(c->lock);
-            if (!c->connected)
-                return 31;
-            if (mode != 0 && mode != 3)
-                return 131;
-            c->subscribed = mode == 3;
-            c->nextGenerated = Clock::now();
-            c->wake.notify_all();
-            return 0;
+            return Locked(h, [&](Client& c) {
+                if (!c.connected)
+                    return 31;
+                if (mode != 0 && mode != 3)
+                    return 131;
+                c.subscribed = mode == 3;
+                c.nextGenerated = Clock::now();
+                c.wake.notify_all();
+                return 0;
+            });
         });
     }
 
     int HXDAPI_CALL SOE_subscription_setfun(int h, SOE_RecordsFn fn, void* user)
     {
         return Run("SOE_subscription_setfun", {h, A(reinterpret_cast<void*>(fn)), A(user)}, [&] {
-            std::shared_ptr<Client> c = FindClient(h);
-            if (!c)
-                return 1;
-            std::lock_guard<std::mutex> g(c->lock);
-            c->soe = fn;
-            c->soeUser = user;
-            return 0;
+            return Locked(h, [&](Client& c) {
+                c.soe = fn;
+                c.soeUser = user;
+                return 0;
+            });
         });
     }
 

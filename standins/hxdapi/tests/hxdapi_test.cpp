@@ -407,6 +407,7 @@ TEST_F(HxdApi, TagAttributesAndQuery)
 TEST_F(HxdApi, HistoryIsDeterministicAndAgreesWithReadsByTime)
 {
     Connect();
+    m_lib.HxdTest_SetClock(kT0 + 36000); // the range read lies in the past
     CBaseVal buf[8];
     int count = 0, flag = -1;
     // Ten samples would fit the range; the buffer takes eight and flags more.
@@ -435,6 +436,47 @@ TEST_F(HxdApi, HistoryIsDeterministicAndAgreesWithReadsByTime)
     EXPECT_EQ(64, m_lib.ZB_ReadHis(m_h, "S1", kT0, kT0 - 1, 10, 0, buf, 8, &count, &flag));
     EXPECT_EQ(64, m_lib.ZB_ReadHis(m_h, "S1", kT0, kT0 + 10, 0, 0, buf, 8, &count, &flag));
     EXPECT_EQ(48, m_lib.ZB_ReadHis(m_h, "NOPE", kT0, kT0 + 10, 10, 0, buf, 8, &count, &flag));
+}
+
+// A range reaching past the library's clock gets the samples up to it, as a
+// chart asking for a window that ends in the future gets them.
+TEST_F(HxdApi, HistoryEndsAtTheLibrarysClock)
+{
+    Connect();
+    CBaseVal buf[8];
+    int count = -1, flag = -1;
+    struct Case
+    {
+        int64_t clock, start, end;
+        int count, flag;
+    };
+    const Case kCases[] = {
+        {kT0 + 25, kT0, kT0 + 90, 3, 0},       // kT0, +10, +20
+        {kT0 + 20, kT0, kT0 + 90, 3, 0},       // a sample at the clock itself
+        {kT0 + 200, kT0, kT0 + 90, 8, 1},      // all in the past: the buffer's eight, more flagged
+        {kT0 + 75, kT0, kT0 + 900, 8, 0},      // eight up to the clock fill the buffer exactly
+        {kT0 - 1, kT0, kT0 + 90, 0, 0},        // wholly in the future: none
+    };
+    for (const Case& c : kCases)
+    {
+        m_lib.HxdTest_SetClock(c.clock);
+        memset(buf, 0, sizeof buf);
+        ASSERT_EQ(0, m_lib.ZB_ReadHis(m_h, "S1", c.start, c.end, 10, 0, buf, 8, &count, &flag)) << c.clock - kT0;
+        EXPECT_EQ(c.count, count) << c.clock - kT0;
+        EXPECT_EQ(c.flag, flag) << c.clock - kT0;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(c.start + 10 * i, buf[i].time) << c.clock - kT0 << " sample " << i;
+        if (count > 0 && count < 8)
+        {
+            EXPECT_EQ(0, buf[count].time) << "nothing written past the clock";
+        }
+    }
+    // The live value at the clock and the last sample agree: a chart that
+    // appends live values after its history sees no step between them.
+    m_lib.HxdTest_SetClock(kT0 + 20);
+    ASSERT_EQ(0, m_lib.ZB_ReadHis(m_h, "S1", kT0, kT0 + 90, 10, 0, buf, 8, &count, &flag));
+    rec_tagval live = Read("S1");
+    EXPECT_EQ(0, memcmp(&live.val, &buf[count - 1], sizeof(CBaseVal)));
 }
 
 TEST_F(HxdApi, SoeRecordsArriveOnTheLibraryThreadOnlyWhileSubscribed)

@@ -3,33 +3,10 @@
 // module again gets back what it took (the window classes, the TLS slot).
 #include "afxctl.h"
 
+// A control module whose initialisation failed refuses the load.
 extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID reserved)
 {
-    try
-    {
-        CWinApp* app = AfxGetApp();
-        if (!app)
-            return TRUE;
-        if (reason == DLL_PROCESS_ATTACH)
-        {
-            ::DisableThreadLibraryCalls(hInstance);
-            if (!AfxWinInit(hInstance, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL) || !app->InitInstance())
-                return FALSE;
-        }
-        else if (reason == DLL_PROCESS_DETACH && !reserved)
-        {
-            app->ExitInstance();
-            AfxTermThreadState();
-        }
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-    }
-    catch (...)
-    {
-    }
-    return TRUE;
+    return AfxDllMain(hInstance, reason, reserved, TRUE);
 }
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)

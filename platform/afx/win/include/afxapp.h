@@ -111,6 +111,11 @@ LPCSTR AFXAPI AfxGetAppName();
 // when the initialisation failed); the exit code.
 int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+// What a DLL's DllMain does: at load AfxWinInit and InitInstance; at unload
+// (not at process end) ExitInstance and AfxTermThreadState. With
+// bRefuseFailedInit a failed initialisation refuses the load; without it the
+// module loads all the same.
+BOOL AFXAPI AfxDllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved, BOOL bRefuseFailedInit);
 void AFXAPI AfxPostQuitMessage(int nExitCode);
 
 // Every modal message box of the class library goes through one function.

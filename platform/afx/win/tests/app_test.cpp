@@ -104,6 +104,27 @@ TEST(WinApp, FailedInitialisationEndsWithExitInstance)
     EXPECT_EQ(1, theApp.m_exitCalls);
 }
 
+TEST(WinApp, DllEntryRefusesAFailedLoadOnlyWhenAsked)
+{
+    struct Case
+    {
+        BOOL refuse;
+        BOOL loaded;
+    };
+    const Case kCases[] = {{TRUE, FALSE}, {FALSE, TRUE}};
+    HINSTANCE self = ::GetModuleHandleA(nullptr);
+    for (const Case& c : kCases)
+    {
+        theApp.m_initOk = false;
+        theApp.m_exitCalls = 0;
+        EXPECT_EQ(c.loaded, AfxDllMain(self, DLL_PROCESS_ATTACH, nullptr, c.refuse)) << c.refuse;
+        EXPECT_EQ(self, theApp.m_hInstance);
+        // At process end the module object is left alone.
+        EXPECT_TRUE(AfxDllMain(self, DLL_PROCESS_DETACH, reinterpret_cast<LPVOID>(1), c.refuse));
+        EXPECT_EQ(0, theApp.m_exitCalls);
+    }
+}
+
 struct BoxCall
 {
     HWND owner;

@@ -7,7 +7,7 @@
 // (qn_testplug_dlg) it also runs the open dialog and the frame's tag dialog
 // from its own resources (kept out of qn_testplug, whose 10,000 loads would
 // load the common dialogs' libraries each time).
-#include "plugexports.h"
+#include "plugdescription.h"
 #include "plugwin.h"
 #ifdef TESTPLUG_DIALOGS
 #include "dlgtagattr.h"
@@ -73,35 +73,17 @@ const char* GetPlugObjectName()
 #endif
 }
 
-void FillPlugInfo(PlugInfo* info)
-{
-    memset(info, 0, sizeof *info);
-    info->version = 0x0401;
-    info->specVersion = 0x0400;
-    info->interfaceCount = 3;
-    info->eventCount = 1;
-    info->enumCount = 1;
-    PlugCopyText(info->objectName, GetPlugObjectName());
-    PlugCopyText(info->plugName, "测试插件");
-    PlugCopyText(info->developer, "Quenor");
-    PlugCopyText(info->description, "框架和modpeek的测试插件");
-    PlugCopyText(info->copyright, "(C) Quenor");
-}
+const PlugDescription kDescription = {0x0401,
+                                      "测试插件",
+                                      "Quenor",
+                                      "框架和modpeek的测试插件",
+                                      "(C) Quenor",
+                                      PlugTable(kInterfaces),
+                                      PlugTable(kEvents),
+                                      PlugTable(kEnums),
+                                      PLUG_INFO_ZEROED};
 
-int FillInterfaceInfos(InterfaceInfo* records, int n)
-{
-    return PlugFillRecords(records, n, kInterfaces);
-}
-
-int FillEventInfos(EventInfo* records, int n)
-{
-    return PlugFillRecords(records, n, kEvents);
-}
-
-int FillEnumInfos(EnumInfo* records, int n)
-{
-    return PlugFillRecords(records, n, kEnums);
-}
+IMPLEMENT_PLUG_DESCRIPTION(kDescription)
 
 namespace
 {

@@ -1,0 +1,34 @@
+// The entry point of a DLL whose module object is a CWinApp.
+#include "afxwin.h"
+
+BOOL AFXAPI AfxDllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved, BOOL bRefuseFailedInit)
+{
+    try
+    {
+        CWinApp* pApp = AfxGetApp();
+        if (!pApp)
+            return TRUE;
+        if (dwReason == DLL_PROCESS_ATTACH)
+        {
+            ::DisableThreadLibraryCalls(hInstance);
+            BOOL bInit = AfxWinInit(hInstance, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL) && pApp->InitInstance();
+            if (!bInit && bRefuseFailedInit)
+                return FALSE;
+        }
+        else if (dwReason == DLL_PROCESS_DETACH && !lpReserved)
+        {
+            // At process end the system removes the classes and the slot itself.
+            pApp->ExitInstance();
+            // Each load takes a TLS slot of the process: freed with the library.
+            AfxTermThreadState();
+        }
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {
+    }
+    return TRUE;
+}
