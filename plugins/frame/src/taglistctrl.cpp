@@ -14,6 +14,35 @@ const char* YesNo(int32_t flag)
     return flag ? "YES" : "NO";
 }
 
+// The record's text a column shows, with its array's size; null for the
+// colour and the two flags.
+char* TextField(PlugTagRecord& r, TagColumnField field, size_t* size)
+{
+    switch (field)
+    {
+    case TAGCOL_NAME:
+        *size = sizeof r.name;
+        return r.name;
+    case TAGCOL_TYPE:
+        *size = sizeof r.typeName;
+        return r.typeName;
+    case TAGCOL_UNIT:
+        *size = sizeof r.unit;
+        return r.unit;
+    case TAGCOL_LOWER:
+        *size = sizeof r.lowerLimit;
+        return r.lowerLimit;
+    case TAGCOL_UPPER:
+        *size = sizeof r.upperLimit;
+        return r.upperLimit;
+    case TAGCOL_DESCRIPTION:
+        *size = sizeof r.description;
+        return r.description;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 CTagListCtrl::CTagListCtrl() noexcept : m_pColumns(nullptr), m_nColumns(0)
@@ -39,39 +68,14 @@ int CTagListCtrl::AddRow(const PlugTagRecord& record)
 void CTagListCtrl::SetRow(int row, const PlugTagRecord& r)
 {
     SetItemData(row, r.color);
+    PlugTagRecord shown = r; // TextField hands out the fields to write them too
     for (int c = 1; c < m_nColumns; ++c)
     {
-        const char* text = "";
-        switch (m_pColumns[c].field)
-        {
-        case TAGCOL_NAME:
-            text = r.name;
-            break;
-        case TAGCOL_COLOR:
-            text = "■";
-            break;
-        case TAGCOL_TYPE:
-            text = r.typeName;
-            break;
-        case TAGCOL_UNIT:
-            text = r.unit;
-            break;
-        case TAGCOL_OWNAXIS:
-            text = YesNo(r.ownAxis);
-            break;
-        case TAGCOL_AUTORANGE:
-            text = YesNo(r.autoRange);
-            break;
-        case TAGCOL_LOWER:
-            text = r.lowerLimit;
-            break;
-        case TAGCOL_UPPER:
-            text = r.upperLimit;
-            break;
-        case TAGCOL_DESCRIPTION:
-            text = r.description;
-            break;
-        }
+        const TagColumnField field = m_pColumns[c].field;
+        size_t size = 0;
+        const char* text = TextField(shown, field, &size);
+        if (!text)
+            text = field == TAGCOL_OWNAXIS ? YesNo(r.ownAxis) : field == TAGCOL_AUTORANGE ? YesNo(r.autoRange) : "■";
         SetItemText(row, c, text);
     }
 }
@@ -82,36 +86,15 @@ PlugTagRecord CTagListCtrl::GetRow(int row, const PlugTagRecord& base) const
     r.color = static_cast<uint32_t>(GetItemData(row));
     for (int c = 0; c < m_nColumns; ++c)
     {
+        const TagColumnField field = m_pColumns[c].field;
         const CString text = GetItemText(row, c);
-        switch (m_pColumns[c].field)
-        {
-        case TAGCOL_NAME:
-            PlugCopyText(r.name, text);
-            break;
-        case TAGCOL_COLOR:
-            break;
-        case TAGCOL_TYPE:
-            PlugCopyText(r.typeName, text);
-            break;
-        case TAGCOL_UNIT:
-            PlugCopyText(r.unit, text);
-            break;
-        case TAGCOL_OWNAXIS:
+        size_t size = 0;
+        if (char* dst = TextField(r, field, &size))
+            PlugCopyText(dst, size, text);
+        else if (field == TAGCOL_OWNAXIS)
             r.ownAxis = text == "YES" ? 1 : 0;
-            break;
-        case TAGCOL_AUTORANGE:
+        else if (field == TAGCOL_AUTORANGE)
             r.autoRange = text == "YES" ? 1 : 0;
-            break;
-        case TAGCOL_LOWER:
-            PlugCopyText(r.lowerLimit, text);
-            break;
-        case TAGCOL_UPPER:
-            PlugCopyText(r.upperLimit, text);
-            break;
-        case TAGCOL_DESCRIPTION:
-            PlugCopyText(r.description, text);
-            break;
-        }
     }
     return r;
 }

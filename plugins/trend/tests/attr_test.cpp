@@ -384,12 +384,19 @@ TEST_F(TrendAttr, RealTimeFromTheDialogActsAsTheRealTimeBox)
 
     CTestEngine byDialog;
     prepare(byDialog);
-    {
+    // The dialog's box shows the window's flag, then gets the other one.
+    auto setByDialog = [&byDialog](bool on) {
         CModalDriver driver;
-        driver.Expect(ModalKind::Dialog, "属性").Check(7018, true).Click(IDOK);
+        driver.Expect(ModalKind::Dialog, "属性")
+            .Do([on](HWND dlg) {
+                EXPECT_EQ(::IsDlgButtonChecked(dlg, 7018), static_cast<UINT>(on ? BST_UNCHECKED : BST_CHECKED));
+            })
+            .Check(7018, on)
+            .Click(IDOK);
         EXPECT_EQ(byDialog.Properties().result, 0);
-        ASSERT_TRUE(driver.WaitDone()) << Failure(driver);
-    }
+        EXPECT_TRUE(driver.WaitDone()) << Failure(driver);
+    };
+    setByDialog(true);
     const Outcome dialog = outcome(byDialog);
 
     EXPECT_FALSE(box.startEnabled);
@@ -413,15 +420,7 @@ TEST_F(TrendAttr, RealTimeFromTheDialogActsAsTheRealTimeBox)
 
     // Switched off again through the dialog: the start controls come back
     // and the timer reads no current values any more.
-    {
-        CModalDriver driver;
-        driver.Expect(ModalKind::Dialog, "属性")
-            .Do([](HWND dlg) { EXPECT_EQ(::IsDlgButtonChecked(dlg, 7018), BST_CHECKED); })
-            .Check(7018, false)
-            .Click(IDOK);
-        EXPECT_EQ(byDialog.Properties().result, 0);
-        ASSERT_TRUE(driver.WaitDone()) << Failure(driver);
-    }
+    setByDialog(false);
     const Outcome off = outcome(byDialog);
     EXPECT_TRUE(off.startEnabled);
     EXPECT_TRUE(off.stepsEnabled);
