@@ -12,10 +12,19 @@ namespace
 const char kCaption[] = "提示";
 const int kMaxRows = 31;
 
-// A text of a list row into a fixed field, cut to the field.
-template <size_t N> void CopyText(char (&dst)[N], const CString& src)
+const TagColumn kColumns[] = {{"标签名", 150, TAGCOL_NAME},
+                              {"颜色", 50, TAGCOL_COLOR},
+                              {"类型", 50, TAGCOL_TYPE},
+                              {"单位", 50, TAGCOL_UNIT},
+                              {"描述", 300, TAGCOL_DESCRIPTION}};
+
+// A row read back: what the list does not show is the bars' fixed choice.
+PlugTagRecord Automatic()
 {
-    PlugCopyText(dst, src);
+    PlugTagRecord r;
+    memset(&r, 0, sizeof r);
+    r.autoRange = 1;
+    return r;
 }
 } // namespace
 
@@ -186,43 +195,14 @@ BOOL CBarTagAttr::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_btnColor.SetColor(m_background);
-    m_list.InsertColumn(0, "标签名", LVCFMT_LEFT, 150);
-    m_list.InsertColumn(1, "颜色", LVCFMT_LEFT, 50);
-    m_list.InsertColumn(2, "类型", LVCFMT_LEFT, 50);
-    m_list.InsertColumn(3, "单位", LVCFMT_LEFT, 50);
-    m_list.InsertColumn(4, "描述", LVCFMT_LEFT, 300);
+    m_list.SetColumns(kColumns, 5);
     if (m_pTags)
     {
         int n = m_pTags->GetRecords(m_records, 32);
         for (int i = 0; i < n; ++i)
-        {
-            int row = m_list.InsertItem(i, m_records[i].name);
-            SetRow(row, m_records[i]);
-        }
+            m_list.AddRow(m_records[i]);
     }
     return TRUE;
-}
-
-void CBarTagAttr::SetRow(int row, const PlugTagRecord& record)
-{
-    m_list.SetItemText(row, 1, "■");
-    m_list.SetItemText(row, 2, record.typeName);
-    m_list.SetItemText(row, 3, record.unit);
-    m_list.SetItemText(row, 4, record.description);
-    m_list.SetItemData(row, record.color);
-}
-
-int CBarTagAttr::SelectedRow()
-{
-    return m_list.GetNextItem(-1, LVNI_SELECTED);
-}
-
-BOOL CBarTagAttr::NameExists(const char* name)
-{
-    for (int i = 0; i < m_list.GetItemCount(); ++i)
-        if (m_list.GetItemText(i, 0).Compare(name) == 0)
-            return TRUE;
-    return FALSE;
 }
 
 void CBarTagAttr::OnAdd()
@@ -234,52 +214,34 @@ void CBarTagAttr::OnAdd()
     }
     CDlgTagAttr dlg;
     dlg.m_hEngineWnd = m_hEngineWnd;
-    auto exists = [](void* self, const char* name) { return static_cast<CBarTagAttr*>(self)->NameExists(name); };
+    auto exists = [](void* self, const char* name) -> BOOL {
+        return static_cast<CBarTagAttr*>(self)->m_list.HasName(name);
+    };
     if (!dlg.RunAdd(m_hWnd, exists, this))
         return;
-    int row = m_list.InsertItem(m_list.GetItemCount(), dlg.m_record.name);
-    SetRow(row, dlg.m_record);
+    m_list.AddRow(dlg.m_record);
     m_bModified = 1;
 }
 
 void CBarTagAttr::OnEdit()
 {
-    int row = SelectedRow();
+    int row = m_list.SelectedRowOrWarn();
     if (row < 0)
-    {
-        AfxShowMessageBox(m_hWnd, "请选择一个标签!", kCaption, MB_OK | MB_ICONWARNING);
         return;
-    }
-    PlugTagRecord record;
-    memset(&record, 0, sizeof record);
-    record.autoRange = 1;
-    CopyText(record.name, m_list.GetItemText(row, 0));
-    record.color = static_cast<uint32_t>(m_list.GetItemData(row));
-    CopyText(record.typeName, m_list.GetItemText(row, 2));
-    CopyText(record.unit, m_list.GetItemText(row, 3));
-    CopyText(record.description, m_list.GetItemText(row, 4));
     CDlgTagAttr dlg;
     dlg.m_bAddMode = 0;
     dlg.m_hEngineWnd = m_hEngineWnd;
-    dlg.SetRecord(record);
+    dlg.SetRecord(m_list.GetRow(row, Automatic()));
     if (dlg.DoModal() != IDOK)
         return;
-    SetRow(row, dlg.m_record);
+    m_list.SetRow(row, dlg.m_record);
     m_bModified = 1;
 }
 
 void CBarTagAttr::OnDelete()
 {
-    int row = SelectedRow();
-    if (row < 0)
-    {
-        AfxShowMessageBox(m_hWnd, "请选择一个标签!", kCaption, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    if (AfxShowMessageBox(m_hWnd, "删除后不可恢复，是否组要删除?", kCaption, MB_YESNOCANCEL) != IDYES)
-        return;
-    m_list.DeleteItem(row);
-    m_bModified = 1;
+    if (m_list.DeleteSelectedAfterAsking())
+        m_bModified = 1;
 }
 
 LRESULT CBarTagAttr::OnNotifyMsg(WPARAM, LPARAM lParam)
@@ -293,27 +255,9 @@ LRESULT CBarTagAttr::OnNotifyMsg(WPARAM, LPARAM lParam)
             return 0;
         }
         if (hdr->code == NM_CUSTOMDRAW)
-            return OnListCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+            return m_list.CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
     }
     return Default();
-}
-
-LRESULT CBarTagAttr::OnListCustomDraw(NMLVCUSTOMDRAW* cd)
-{
-    switch (cd->nmcd.dwDrawStage)
-    {
-    case CDDS_PREPAINT:
-        return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT:
-        return CDRF_NOTIFYSUBITEMDRAW;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-        // The "■" of the colour column in the row's colour, all else black.
-        cd->clrTextBk = RGB(255, 255, 255);
-        cd->clrText = cd->iSubItem == 1 ? static_cast<COLORREF>(cd->nmcd.lItemlParam) : RGB(0, 0, 0);
-        return CDRF_DODEFAULT;
-    default:
-        return CDRF_DODEFAULT;
-    }
 }
 
 LRESULT CBarTagAttr::OnColorChosen(WPARAM wParam, LPARAM lParam)
@@ -338,17 +282,7 @@ void CBarTagAttr::OnOK()
     if (n > 32)
         n = 32;
     for (int i = 0; i < n; ++i)
-    {
-        PlugTagRecord& r = m_records[i];
-        memset(&r, 0, sizeof r);
-        CopyText(r.name, m_list.GetItemText(i, 0));
-        r.color = static_cast<uint32_t>(m_list.GetItemData(i));
-        CopyText(r.typeName, m_list.GetItemText(i, 2));
-        CopyText(r.unit, m_list.GetItemText(i, 3));
-        CopyText(r.description, m_list.GetItemText(i, 4));
-        r.autoRange = 1;
-        r.hidden = 0;
-    }
+        m_records[i] = m_list.GetRow(i, Automatic());
     m_nCount = n;
     CDialog::OnOK();
 }

@@ -5,6 +5,7 @@
 
 #include "bartag.h"
 #include "colorbutton.h"
+#include "taglistctrl.h"
 
 #include <afxcmn.h>
 #include <afxddx.h>
@@ -67,7 +68,7 @@ class CBarTagAttr : public CDialog
   public:
     CBarTagAttr() noexcept;
 
-    CListCtrl m_list;
+    CTagListCtrl m_list;
     CColorButton m_btnColor;
     HWND m_hEngineWnd;
     COLORREF m_background;
@@ -88,11 +89,6 @@ class CBarTagAttr : public CDialog
     void OnDelete();
     // The list's double click and custom draw; other notifications go on.
     LRESULT OnNotifyMsg(WPARAM wParam, LPARAM lParam);
-    LRESULT OnListCustomDraw(NMLVCUSTOMDRAW* cd);
     LRESULT OnColorChosen(WPARAM wParam, LPARAM lParam);
     LRESULT OnColorIgnored(WPARAM wParam, LPARAM lParam);
-
-    BOOL NameExists(const char* name);
-    void SetRow(int row, const PlugTagRecord& record);
-    int SelectedRow();
 };

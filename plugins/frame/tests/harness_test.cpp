@@ -208,6 +208,112 @@ TEST(Harness, TheChartIsDestroyedUnderItsMessageBox)
     // The library still unloads cleanly (the object is gone with its guard).
 }
 
+namespace
+{
+
+// A dialog from a template in memory, captioned "outer", with one button
+// (id 100) that opens a message box "inner" on top of it: a modal loop
+// inside a modal loop, as a properties dialog opening a tag dialog.
+struct NestedDialog
+{
+    int innerOpened = 0;
+    std::vector<std::string>* order = nullptr;
+
+    static void Append(std::vector<WORD>* t, const wchar_t* text)
+    {
+        do
+            t->push_back(static_cast<WORD>(*text));
+        while (*text++);
+    }
+    static INT_PTR CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        if (msg == WM_INITDIALOG)
+        {
+            ::SetWindowLongPtrA(h, DWLP_USER, lp);
+            return TRUE;
+        }
+        if (msg != WM_COMMAND)
+            return FALSE;
+        NestedDialog* self = reinterpret_cast<NestedDialog*>(::GetWindowLongPtrA(h, DWLP_USER));
+        if (LOWORD(wp) == 100)
+        {
+            ++self->innerOpened;
+            ::MessageBoxA(h, "nested", "inner", MB_OK);
+            self->order->push_back("inner closed");
+        }
+        else if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)
+            ::EndDialog(h, LOWORD(wp));
+        return TRUE;
+    }
+    INT_PTR Run()
+    {
+        std::vector<WORD> t(sizeof(DLGTEMPLATE) / sizeof(WORD));
+        DLGTEMPLATE* d = reinterpret_cast<DLGTEMPLATE*>(t.data());
+        d->style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME;
+        d->cdit = 1;
+        d->cx = 120;
+        d->cy = 60;
+        t.push_back(0); // no menu
+        t.push_back(0); // the dialog class
+        Append(&t, L"outer");
+        if (t.size() % 2)
+            t.push_back(0); // items start on a DWORD
+        const size_t at = t.size();
+        t.resize(at + sizeof(DLGITEMTEMPLATE) / sizeof(WORD));
+        DLGITEMTEMPLATE* item = reinterpret_cast<DLGITEMTEMPLATE*>(t.data() + at);
+        item->style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
+        item->x = 10;
+        item->y = 10;
+        item->cx = 40;
+        item->cy = 14;
+        item->id = 100;
+        t.push_back(0xFFFF);
+        t.push_back(0x0080); // a button
+        Append(&t, L"open");
+        t.push_back(0); // no creation data
+        return ::DialogBoxIndirectParamA(::GetModuleHandleA(nullptr), reinterpret_cast<DLGTEMPLATE*>(t.data()), nullptr,
+                                         &Proc, reinterpret_cast<LPARAM>(this));
+    }
+};
+
+} // namespace
+
+TEST(Harness, AnActionThatOpensAModalLoopRunsOnceAndTheStepGoesOnAfterIt)
+{
+    // The button opens the message box; the outer step's later actions run
+    // when it has closed, the following step inside it.
+    std::vector<std::string> order;
+    NestedDialog dlg;
+    dlg.order = &order;
+    CModalDriver driver(3000);
+    driver.Expect(ModalKind::Dialog, "outer")
+        .Click(100)
+        .Do([&](HWND) { order.push_back("outer goes on"); })
+        .Answer(IDOK);
+    driver.Expect(ModalKind::MessageBox, "inner").Do([&](HWND) { order.push_back("inner seen"); }).Answer(IDOK);
+    EXPECT_EQ(dlg.Run(), IDOK);
+    EXPECT_TRUE(driver.Done()) << (driver.Failures().empty() ? "" : driver.Failures()[0]);
+    EXPECT_EQ(dlg.innerOpened, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"inner seen", "inner closed", "outer goes on"}));
+    EXPECT_EQ(driver.Unexpected(), 0);
+}
+
+TEST(Harness, AFailureInsideANestedLoopEndsTheOuterStepToo)
+{
+    // The nested step waits for a colour dialog that never comes: every
+    // modal window is closed and the outer OK must not run after that.
+    std::vector<std::string> order;
+    NestedDialog dlg;
+    dlg.order = &order;
+    CModalDriver driver(300);
+    driver.Expect(ModalKind::Dialog, "outer").Click(100).Answer(IDOK);
+    driver.Expect(ModalKind::ColorDialog).Click(IDOK);
+    EXPECT_EQ(dlg.Run(), IDCANCEL);
+    ASSERT_EQ(driver.Failures().size(), 1u);
+    EXPECT_NE(driver.Failures()[0].find("colour dialog"), std::string::npos);
+    EXPECT_EQ(dlg.innerOpened, 1);
+}
+
 TEST(Harness, PaintsTheChartIntoAMemoryBitmap)
 {
     CTestEngine engine;

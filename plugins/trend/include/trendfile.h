@@ -21,6 +21,12 @@ bool TrendIsFileName(const char* path);
 // configuration's L bytes.
 int TrendExportFile(const char* path, const PlugBuffer& config);
 
+class CFile;
+// The writing half of TrendExportFile: writes into file, open on path, and
+// closes it. A write or the close failing abandons the file and removes
+// path (TREND_FILE_NOWRITE).
+int TrendWriteExport(CFile& file, const char* path, const PlugBuffer& config);
+
 // Reads a file written by TrendExportFile into buffer (reserved here; the
 // caller frees it in every case). Only TREND_FILE_OK leaves a length.
 int TrendImportFile(const char* path, PlugBuffer* buffer);

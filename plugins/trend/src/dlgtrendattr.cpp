@@ -9,23 +9,18 @@
 namespace
 {
 
-struct Column
-{
-    const char* title;
-    int width;
-};
+const TagColumn kColumns[] = {
+    {"标签名", 150, TAGCOL_NAME},   {"颜色", 50, TAGCOL_COLOR},      {"类型", 50, TAGCOL_TYPE},
+    {"单位", 50, TAGCOL_UNIT},      {"独立Y轴", 60, TAGCOL_OWNAXIS}, {"自动量程", 60, TAGCOL_AUTORANGE},
+    {"量程下限", 60, TAGCOL_LOWER}, {"量程上限", 60, TAGCOL_UPPER},  {"描述", 300, TAGCOL_DESCRIPTION}};
 
-const Column kColumns[] = {{"标签名", 150},  {"颜色", 50},     {"类型", 50},     {"单位", 50}, {"独立Y轴", 60},
-                           {"自动量程", 60}, {"量程下限", 60}, {"量程上限", 60}, {"描述", 300}};
-
-void CopyCell(char* dst, size_t max, const CString& text)
+// A row read back: its columns show every field of a pen but the hidden
+// flag, which the rebuilt pens start without.
+PlugTagRecord Blank()
 {
-    const char* s = text;
-    size_t n = strlen(s);
-    if (n > max)
-        n = max;
-    memcpy(dst, s, n);
-    dst[n] = 0;
+    PlugTagRecord r;
+    memset(&r, 0, sizeof r);
+    return r;
 }
 
 } // namespace
@@ -92,150 +87,53 @@ BOOL CDlgTrendAttr::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_btnColor.SetColor(m_crBack);
-    for (int i = 0; i < 9; ++i)
-    {
-        LVCOLUMNA column = {};
-        column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.fmt = LVCFMT_LEFT;
-        column.cx = kColumns[i].width;
-        column.pszText = const_cast<char*>(kColumns[i].title);
-        column.iSubItem = i;
-        m_list.SendMessage(LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
-    }
+    m_list.SetColumns(kColumns, 9);
     if (m_pTags)
         for (int i = 0; i < m_pTags->GetCount() && i < CHART_MAX_TAGS; ++i)
-            SetRow(i, m_pTags->GetAt(i)->m_record, true);
+            m_list.AddRow(m_pTags->GetAt(i)->m_record);
     return TRUE;
-}
-
-int CDlgTrendAttr::RowCount() const
-{
-    return static_cast<int>(::SendMessageA(m_list.GetSafeHwnd(), LVM_GETITEMCOUNT, 0, 0));
-}
-
-int CDlgTrendAttr::SelectedRow() const
-{
-    return static_cast<int>(
-        ::SendMessageA(m_list.GetSafeHwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
-
-CString CDlgTrendAttr::CellText(int row, int column) const
-{
-    char text[256] = "";
-    LVITEMA item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    ::SendMessageA(m_list.GetSafeHwnd(), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-    return CString(text);
-}
-
-bool CDlgTrendAttr::HasName(const char* name) const
-{
-    for (int i = 0; i < RowCount(); ++i)
-        if (CellText(i, 0) == name)
-            return true;
-    return false;
-}
-
-void CDlgTrendAttr::SetRow(int row, const PlugTagRecord& r, bool insert)
-{
-    HWND list = m_list.GetSafeHwnd();
-    LVITEMA item = {};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = row;
-    item.pszText = const_cast<char*>(r.name);
-    item.lParam = static_cast<LPARAM>(r.color);
-    if (insert)
-        row = static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-    else
-    {
-        item.mask = LVIF_PARAM;
-        ::SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    }
-    const char* cells[9] = {
-        r.name,       "■",          r.typeName,   r.unit, r.ownAxis ? "YES" : "NO", r.autoRange ? "YES" : "NO",
-        r.lowerLimit, r.upperLimit, r.description};
-    for (int c = 1; c < 9; ++c)
-    {
-        LVITEMA sub = {};
-        sub.iSubItem = c;
-        sub.pszText = const_cast<char*>(cells[c]);
-        ::SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&sub));
-    }
-}
-
-PlugTagRecord CDlgTrendAttr::GetRow(int row) const
-{
-    PlugTagRecord r;
-    memset(&r, 0, sizeof r);
-    CopyCell(r.name, 79, CellText(row, 0));
-    LVITEMA item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    ::SendMessageA(m_list.GetSafeHwnd(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    r.color = static_cast<uint32_t>(item.lParam);
-    CopyCell(r.typeName, 7, CellText(row, 2));
-    CopyCell(r.unit, 15, CellText(row, 3));
-    r.ownAxis = CellText(row, 4) == "YES" ? 1 : 0;
-    r.autoRange = CellText(row, 5) == "YES" ? 1 : 0;
-    CopyCell(r.lowerLimit, 15, CellText(row, 6));
-    CopyCell(r.upperLimit, 15, CellText(row, 7));
-    CopyCell(r.description, 79, CellText(row, 8));
-    return r;
 }
 
 void CDlgTrendAttr::OnAdd()
 {
-    if (RowCount() >= 8)
+    if (m_list.GetItemCount() >= 8)
     {
         MessageBox("已经达到最大标签数,不能再添加!", "提示", MB_OK | MB_ICONWARNING);
         return;
     }
     PlugTagRecord record;
     auto exists = [](const void* owner, const char* name) {
-        return static_cast<const CDlgTrendAttr*>(owner)->HasName(name);
+        return static_cast<const CDlgTrendAttr*>(owner)->m_list.HasName(name);
     };
     if (AskNewTag(this, m_hEngineWnd, exists, this, &record))
     {
-        SetRow(RowCount(), record, true);
+        m_list.AddRow(record);
         m_bChanged = 1;
     }
 }
 
 void CDlgTrendAttr::OnEdit()
 {
-    const int row = SelectedRow();
+    const int row = m_list.SelectedRowOrWarn();
     if (row < 0)
-    {
-        MessageBox("请选择一个标签!", "提示", MB_OK | MB_ICONWARNING);
         return;
-    }
     CDlgTagAttr dlg(this);
     dlg.m_bAddMode = 0;
     dlg.m_hEngineWnd = m_hEngineWnd;
-    dlg.SetRecord(GetRow(row));
-    if (dlg.DoModal() != IDOK || !::IsWindow(m_hWnd) || row >= RowCount())
+    dlg.SetRecord(m_list.GetRow(row, Blank()));
+    if (dlg.DoModal() != IDOK || !::IsWindow(m_hWnd) || row >= m_list.GetItemCount())
         return;
     PlugTagRecord record = dlg.m_record;
     TerminateRecordTexts(&record);
     // The name stays: only the other columns and the colour follow.
-    SetRow(row, record, false);
+    m_list.SetRow(row, record);
     m_bChanged = 1;
 }
 
 void CDlgTrendAttr::OnDelete()
 {
-    const int row = SelectedRow();
-    if (row < 0)
-    {
-        MessageBox("请选择一个标签!", "提示", MB_OK | MB_ICONWARNING);
-        return;
-    }
-    if (MessageBox("删除后不可恢复，是否组要删除?", "提示", MB_YESNOCANCEL) != IDYES || !::IsWindow(m_hWnd))
-        return;
-    ::SendMessageA(m_list.GetSafeHwnd(), LVM_DELETEITEM, row, 0);
-    m_bChanged = 1;
+    if (m_list.DeleteSelectedAfterAsking())
+        m_bChanged = 1;
 }
 
 LRESULT CDlgTrendAttr::OnNotify(WPARAM wParam, LPARAM lParam)
@@ -251,25 +149,7 @@ LRESULT CDlgTrendAttr::OnNotify(WPARAM wParam, LPARAM lParam)
     }
     if (header->code != NM_CUSTOMDRAW)
         return 0;
-    NMLVCUSTOMDRAW* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
-    LRESULT result = CDRF_DODEFAULT;
-    switch (draw->nmcd.dwDrawStage)
-    {
-    case CDDS_PREPAINT:
-        result = CDRF_NOTIFYITEMDRAW;
-        break;
-    case CDDS_ITEMPREPAINT:
-        result = CDRF_NOTIFYSUBITEMDRAW;
-        break;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-        // Column 1 shows a square in the pen's colour.
-        draw->clrTextBk = RGB(255, 255, 255);
-        draw->clrText = draw->iSubItem == 1 ? static_cast<COLORREF>(draw->nmcd.lItemlParam) : RGB(0, 0, 0);
-        result = CDRF_NEWFONT;
-        break;
-    default:
-        break;
-    }
+    const LRESULT result = m_list.CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
     // A dialog answers a notification through its message result.
     ::SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, result);
     return result;
@@ -296,8 +176,8 @@ LRESULT CDlgTrendAttr::OnColourNotice(WPARAM wParam, LPARAM lParam)
 void CDlgTrendAttr::OnOK()
 {
     m_nCount = 0;
-    for (int row = 0; row < RowCount() && m_nCount < CHART_MAX_TAGS; ++row)
-        m_records[m_nCount++] = GetRow(row);
+    for (int row = 0; row < m_list.GetItemCount() && m_nCount < CHART_MAX_TAGS; ++row)
+        m_records[m_nCount++] = m_list.GetRow(row, Blank());
     if (!UpdateData(TRUE))
         return;
     EndDialog(IDOK);

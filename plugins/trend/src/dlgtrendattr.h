@@ -7,6 +7,7 @@
 
 #include "chartconfig.h"
 #include "colorbutton.h"
+#include "taglistctrl.h"
 #include "trendres.h"
 #include "trendtaglist.h"
 
@@ -32,9 +33,7 @@ class CDlgTrendAttr : public CDialog
     int m_nCount; // records taken by OK
     PlugTagRecord m_records[CHART_MAX_TAGS];
     CColorButton m_btnColor;
-    CWnd m_list;
-
-    bool HasName(const char* name) const; // a row of exactly that name
+    CTagListCtrl m_list;
 
   protected:
     DECLARE_MESSAGE_MAP()
@@ -47,11 +46,4 @@ class CDlgTrendAttr : public CDialog
     LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnColourChosen(WPARAM wParam, LPARAM lParam);
     LRESULT OnColourNotice(WPARAM wParam, LPARAM lParam);
-
-  private:
-    int RowCount() const;
-    int SelectedRow() const;
-    void SetRow(int row, const PlugTagRecord& record, bool insert);
-    PlugTagRecord GetRow(int row) const;
-    CString CellText(int row, int column) const;
 };

@@ -21,6 +21,11 @@ int TrendExportFile(const char* path, const PlugBuffer& config)
     CFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
         return TREND_FILE_NOCREATE;
+    return TrendWriteExport(file, path, config);
+}
+
+int TrendWriteExport(CFile& file, const char* path, const PlugBuffer& config)
+{
     int result = ChartWriteConfigFile(file, CHART_MAGIC_TREND, config);
     if (result == CHART_FILE_OK)
     {

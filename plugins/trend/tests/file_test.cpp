@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "afxfile.h"
 #include "chartconfig.h"
 #include "fakehost.h"
 #include "trendfile.h"
@@ -51,6 +52,42 @@ void SaveThreePens(PlugBuffer* buffer)
     ASSERT_EQ(ChartSaveConfig(header, list, buffer), 0);
 }
 
+// A file whose writes stop after a number of bytes (a full disk), or whose
+// close fails after everything was written.
+class CFailingFile : public CFile
+{
+  public:
+    UINT m_nRoom = 0;
+    bool m_bFailClose = false;
+
+    void Write(const void* data, UINT count) override
+    {
+        if (count <= m_nRoom)
+        {
+            m_nRoom -= count;
+            CFile::Write(data, count);
+            return;
+        }
+        CFile::Write(data, m_nRoom);
+        m_nRoom = 0;
+        AfxThrowFileException(CFileException::diskFull, -1, GetFilePath());
+    }
+    void Close() override
+    {
+        CFile::Close();
+        if (m_bFailClose)
+            AfxThrowFileException(CFileException::hardIO, -1, GetFilePath());
+    }
+};
+
+bool Exists(const char* path)
+{
+    FILE* f = fopen(path, "rb");
+    if (f)
+        fclose(f);
+    return f != nullptr;
+}
+
 } // namespace
 
 TEST(TrendFile, ExportWritesMagicLengthAndConfigurationAndImportsBack)
@@ -85,6 +122,46 @@ TEST(TrendFile, ExportWritesMagicLengthAndConfigurationAndImportsBack)
     PlugBuffer::Free(&small);
     PlugBuffer::Free(&config);
     remove(path);
+}
+
+TEST(TrendFile, AnExportThatFailsPartWayLeavesNoFile)
+{
+    PlugBuffer config = {};
+    SaveThreePens(&config);
+    ASSERT_EQ(config.length, 832);
+    const struct
+    {
+        const char* label;
+        UINT room; // bytes that reach the file
+        bool failClose;
+        int result;
+        size_t size; // what is left on disk, when something is
+    } kCases[] = {
+        {"nothing written", 0, false, TREND_FILE_NOWRITE, 0},
+        {"within the magic", 3, false, TREND_FILE_NOWRITE, 0},
+        {"the head only", 8, false, TREND_FILE_NOWRITE, 0},
+        {"part of the configuration", 8 + 500, false, TREND_FILE_NOWRITE, 0},
+        {"all but the close", 840, true, TREND_FILE_NOWRITE, 0},
+        {"all of it", 840, false, TREND_FILE_OK, 840},
+    };
+    const char* path = "trend_partial.zpc";
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        CFailingFile file;
+        file.m_nRoom = c.room;
+        file.m_bFailClose = c.failClose;
+        ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+        EXPECT_EQ(TrendWriteExport(file, path, config), c.result);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(Exists(path), c.size > 0);
+        if (c.size > 0)
+        {
+            EXPECT_EQ(ReadBytes(path).size(), c.size);
+        }
+        remove(path);
+    }
+    PlugBuffer::Free(&config);
 }
 
 TEST(TrendFile, RefusalsAndNames)

@@ -351,6 +351,24 @@ TEST_F(TrendNav, ExportAndImportThroughTheFileDialogs)
     remove(path.c_str());
 }
 
+TEST_F(TrendNav, AnExportThatCannotBeWrittenIsReportedAndLeavesNoFile)
+{
+    AddPen("A");
+    // A folder in which nothing can be created, whoever runs the test.
+    const char* path = "Z:\\proc\\trend_nav.zpc";
+    CModalDriver driver;
+    driver.Expect(ModalKind::FileDialog).FileName(path).Click(IDOK);
+    driver.Expect(ModalKind::MessageBox, "错误").Answer(IDOK);
+    Click(3010);
+    ASSERT_TRUE(driver.WaitDone()) << (driver.Failures().empty() ? "" : driver.Failures()[0]);
+    EXPECT_EQ(driver.Seen(1).text, "导出失败!无法创建文件!");
+    EXPECT_EQ(::GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
+    // The window is unchanged.
+    int size = 0;
+    m_engine.ConfigSize(&size);
+    EXPECT_EQ(size, 64 + 256);
+}
+
 TEST_F(TrendNav, TagPlusAddsThroughTheTagDialogAndRefusesDuplicates)
 {
     m_engine.AddTag("T1", TT_FLOAT64, 1, "MPa", "压力");

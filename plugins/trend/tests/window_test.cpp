@@ -3,6 +3,7 @@
 // retry and the window's picture.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdlib.h>
 #include <string.h>
 #include <string>
@@ -467,6 +468,97 @@ TEST_F(TrendWindow, SwatchMenuDeletesThePenAfterAsking)
     int size = 0;
     engine.ConfigSize(&size);
     EXPECT_EQ(size, 64 + 256);
+}
+
+TEST_F(TrendWindow, SwatchMenuEditsThePenThroughTheTagDialog)
+{
+    // The second pen's swatch, its menu's edit command, the tag dialog in
+    // edit mode; what the dialog gives replaces the pen's record.
+    struct Case
+    {
+        const char* label;
+        std::function<void(CTestEngine&, CModalStep&)> act;
+        bool edited;
+        const char* second; // the second pen's name afterwards
+        int reads;          // history reads afterwards, -1: any
+    };
+    const Case kCases[] = {
+        {"OK",
+         [](CTestEngine&, CModalStep& s) {
+             s.Do([](HWND tag) { ::SendMessageA(tag, WM_USER + 1004, 7015, RGB(0, 128, 0)); })
+                 .Check(7014, false)
+                 .Type(7012, "-5")
+                 .Type(7013, "5")
+                 .Click(IDOK);
+         },
+         true, "T2", -1},
+        {"cancel", [](CTestEngine&, CModalStep& s) { s.Check(7014, false).Type(7012, "-5").Cancel(); }, false, "T2", 0},
+        // A script deletes the pen while the dialog is open: OK changes
+        // nothing of the pen that moved into its place.
+        {"pen deleted meanwhile",
+         [](CTestEngine& engine, CModalStep& s) {
+             s.Do([&engine](HWND) {
+                  CTrendCall del(1, 2);
+                  del.Text(2, "T2");
+                  del.Send(engine);
+                  AddTag(engine, "T3");
+              })
+                 .Check(7014, false)
+                 .Type(7012, "-5")
+                 .Type(7013, "5")
+                 .Click(IDOK);
+         },
+         false, "T3", -1},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        CTestEngine engine;
+        ASSERT_TRUE(engine.Open(kPlugin, kClass, 1148, 478));
+        ::KillTimer(engine.Chart(), 1); // no history pass of the timer's own
+        for (const char* name : {"T1", "T2", "T3"})
+            engine.AddTag(name, TT_FLOAT64, 1, "MPa");
+        AddTag(engine, "T1");
+        AddTag(engine, "T2");
+        engine.ClearLogs();
+        CModalDriver driver;
+        driver.Expect(ModalKind::Menu).Choose(32773);
+        CModalStep& tag = driver.Expect(ModalKind::Dialog, "标签属性").Do([](HWND tag) {
+            char name[80] = "";
+            ::GetDlgItemTextA(tag, 7010, name, sizeof name);
+            EXPECT_STREQ(name, "T2");
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(tag, 7010)));
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(tag, 7011)));
+            EXPECT_EQ(::IsDlgButtonChecked(tag, 7014), BST_CHECKED);
+        });
+        c.act(engine, tag);
+        ::SendMessageA(engine.Chart(), WM_RBUTTONDOWN, MK_RBUTTON, At(908 + 8, 8 + 36 + 5));
+        ASSERT_TRUE(driver.WaitDone()) << (driver.Failures().empty() ? "" : driver.Failures()[0]);
+
+        std::vector<char> bytes;
+        engine.SaveConfig(CHART_CONFIG_MAX, &bytes);
+        ASSERT_EQ(bytes.size(), 64u + 2 * 256u);
+        const PlugTagRecord* pens = reinterpret_cast<const PlugTagRecord*>(bytes.data() + 64);
+        EXPECT_STREQ(pens[0].name, "T1");
+        EXPECT_EQ(pens[0].autoRange, 1);
+        const PlugTagRecord& second = pens[1];
+        EXPECT_STREQ(second.name, c.second);
+        EXPECT_EQ(second.autoRange, c.edited ? 0 : 1);
+        EXPECT_EQ(second.color, c.edited ? static_cast<uint32_t>(RGB(0, 128, 0)) : 0xFF0000u);
+        EXPECT_STREQ(second.lowerLimit, c.edited ? "-5" : "0");
+        EXPECT_STREQ(second.upperLimit, c.edited ? "5" : "100");
+        if (c.edited)
+        {
+            // The tag's texts stay; the pen's history is read again.
+            EXPECT_STREQ(second.unit, "MPa");
+            EXPECT_STREQ(second.typeName, "float64");
+            EXPECT_GE(engine.CountRequests(REQ_READHIS), 1);
+        }
+        if (c.reads >= 0)
+        {
+            EXPECT_EQ(engine.CountRequests(REQ_READHIS), c.reads);
+        }
+    }
 }
 
 TEST_F(TrendWindow, FirstHistoryRetry)

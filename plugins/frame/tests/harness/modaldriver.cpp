@@ -355,32 +355,32 @@ void CModalDriver::Tick()
     }
     if (!step.m_seen.found)
         Record(step, h);
-    // Actions that finish at once run in this tick; the step leaves the
-    // front before they run, so that a modal loop one of them opens sees
-    // the next step.
+    // The step leaves the front before any of its actions runs: a modal loop
+    // that one of them opens dispatches this timer again, and those ticks
+    // must go on with the following steps, never run this step's actions a
+    // second time (a button that opens a dialog would be clicked again on
+    // every tick, each click one more dialog). The actions after it run when
+    // that loop has ended.
+    const size_t index = m_front;
+    const size_t failures = m_failures.size();
+    m_front = index + 1;
+    m_frontSince = now;
     while (step.m_next < step.m_actions.size())
     {
         std::shared_ptr<CModalStep::Action> a = step.m_actions[step.m_next];
-        bool last = step.m_next + 1 == step.m_actions.size();
-        if (last)
-        {
-            ++m_front;
-            m_frontSince = now;
-        }
         if (!a->run(h))
         {
-            if (last)
-            {
-                --m_front; // runs again at the next tick
-            }
+            // Not finished (a menu moving one item per tick): the step takes
+            // the front again, unless a nested loop moved it on meanwhile.
+            if (m_front == index + 1)
+                m_front = index;
             return;
         }
         ++step.m_next;
-    }
-    if (step.m_actions.empty())
-    {
-        ++m_front;
-        m_frontSince = now;
+        // A step inside failed and closed every modal window: acting on
+        // this one (OK after its cancel) would undo that.
+        if (m_failures.size() != failures)
+            return;
     }
 }
 

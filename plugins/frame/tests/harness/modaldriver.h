@@ -38,7 +38,9 @@ class CModalDriver;
 
 // One expected modal window and what to do with it. The actions run in
 // order when the window is found; an action that opens another modal loop
-// (OK that brings up a message box) lets the following steps run inside it.
+// (OK that brings up a message box, a button that opens a second dialog)
+// lets the following steps run inside it, and the step's remaining actions
+// run once that loop has ended.
 class CModalStep
 {
   public:
@@ -114,7 +116,6 @@ class CModalDriver
     DWORD m_timeoutMs;
     DWORD m_frontSince = 0;
     UINT_PTR m_timer = 0;
-    bool m_bInTick = false;
     std::vector<std::string> m_failures;
     int m_nUnexpected = 0;
     std::vector<HWND> m_known;
