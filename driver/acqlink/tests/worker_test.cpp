@@ -95,13 +95,8 @@ TEST(WorkerOnly, ChangeArrivingWhileTheHostStopsIsNotDeliveredOnTheHostsThread)
 UA_Int32 ItemsAsked(const FakeRequest& r)
 {
     CReader rd(r.body.data(), r.body.size());
-    UA_NodeId auth;
-    if (rd.NodeId(&auth))
-        UA_NodeId_clear(&auth);
-    rd.Skip(8 + 4 + 4);
-    rd.SkipString();
-    rd.U32();
-    rd.Skip(3 + 8);
+    CFakeServer::SkipRequestHeader(rd);
+    rd.Skip(8);
     return rd.I32();
 }
 
@@ -182,13 +177,8 @@ std::vector<int> WrittenInts(const FakeRequest& r)
 {
     std::vector<int> out;
     CReader rd(r.body.data(), r.body.size());
+    CFakeServer::SkipRequestHeader(rd);
     UA_NodeId id;
-    if (rd.NodeId(&id))
-        UA_NodeId_clear(&id);
-    rd.Skip(8 + 4 + 4);
-    rd.SkipString();
-    rd.U32();
-    rd.Skip(3);
     UA_Int32 n = rd.I32();
     for (UA_Int32 i = 0; i < n && rd.Ok(); i++)
     {
