@@ -23,14 +23,7 @@ CWinPicPop::~CWinPicPop()
 void CWinPicPop::OnNcDestroy()
 {
     if (m_pChildList)
-    {
-        for (int32_t i = 0; i < m_pChildList->GetCount(); ++i)
-            if (m_pChildList->GetAt(i) == this)
-            {
-                m_pChildList->RemoveAt(i);
-                break;
-            }
-    }
+        m_pChildList->Remove(this);
     if (m_pTopMap)
         m_pTopMap->RemoveKey(m_hWnd);
     CWnd::OnNcDestroy();

@@ -34,16 +34,7 @@ void CWinPicPop::OnNcDestroy()
     // The entry is removed by identity: after a close request and a reopen
     // of the same name, the list holds the new window under that name.
     if (m_pList)
-    {
-        for (int32_t i = 0; i < m_pList->GetCount(); ++i)
-        {
-            if (m_pList->GetAt(i) == this)
-            {
-                m_pList->RemoveAt(i);
-                break;
-            }
-        }
-    }
+        m_pList->Remove(this);
     if (m_pEnded)
         *m_pEnded = true;
     delete this;

@@ -90,24 +90,23 @@ TEST(WorkerOnly, ChangeArrivingWhileTheHostStopsIsNotDeliveredOnTheHostsThread)
     EXPECT_EQ(seen.closing, 1) << "the change is delivered once, by the worker";
 }
 
+// Items asked for in one CreateMonitoredItems request: after the request
+// header, the subscription and the time stamps to return.
+UA_Int32 ItemsAsked(const FakeRequest& r)
+{
+    CReader rd(r.body.data(), r.body.size());
+    CFakeServer::SkipRequestHeader(rd);
+    rd.Skip(8);
+    return rd.I32();
+}
+
 // Items asked for in each CreateMonitoredItems request the server saw.
 std::vector<UA_Int32> ItemsPerRequest(CFakeServer& server)
 {
     std::vector<UA_Int32> out;
     for (const auto& r : server.Requests())
-    {
-        if (r.typeId != ID_CREATEMONITOREDITEMS_REQ)
-            continue;
-        CReader rd(r.body.data(), r.body.size());
-        UA_NodeId auth;
-        if (rd.NodeId(&auth))
-            UA_NodeId_clear(&auth);
-        rd.Skip(8 + 4 + 4);
-        rd.SkipString();
-        rd.U32();
-        rd.Skip(3 + 8);
-        out.push_back(rd.I32());
-    }
+        if (r.typeId == ID_CREATEMONITOREDITEMS_REQ)
+            out.push_back(ItemsAsked(r));
     return out;
 }
 
@@ -146,23 +145,11 @@ TEST(WorkerOnly, ItemsGoInBatchesBoundedByWhatTheServerAllows)
                 });
                 return true;
             }
-            if (r.typeId == ID_CREATEMONITOREDITEMS_REQ && c.refuseOver)
+            if (r.typeId == ID_CREATEMONITOREDITEMS_REQ && c.refuseOver && ItemsAsked(r) > c.refuseOver)
             {
-                CReader rd(r.body.data(), r.body.size());
-                UA_NodeId auth;
-                if (rd.NodeId(&auth))
-                    UA_NodeId_clear(&auth);
-                rd.Skip(8 + 4 + 4);
-                rd.SkipString();
-                rd.U32();
-                rd.Skip(3 + 8);
-                if (rd.I32() > c.refuseOver)
-                {
-                    s.SendResponse(r.requestId, ID_CREATEMONITOREDITEMS_RESP, [](CWriter& w) {
-                        CFakeServer::ResponseHeader(w, UA_STATUSCODE_BADTOOMANYOPERATIONS);
-                    });
-                    return true;
-                }
+                s.SendResponse(r.requestId, ID_CREATEMONITOREDITEMS_RESP,
+                               [](CWriter& w) { CFakeServer::ResponseHeader(w, UA_STATUSCODE_BADTOOMANYOPERATIONS); });
+                return true;
             }
             return false;
         });
@@ -190,13 +177,8 @@ std::vector<int> WrittenInts(const FakeRequest& r)
 {
     std::vector<int> out;
     CReader rd(r.body.data(), r.body.size());
+    CFakeServer::SkipRequestHeader(rd);
     UA_NodeId id;
-    if (rd.NodeId(&id))
-        UA_NodeId_clear(&id);
-    rd.Skip(8 + 4 + 4);
-    rd.SkipString();
-    rd.U32();
-    rd.Skip(3);
     UA_Int32 n = rd.I32();
     for (UA_Int32 i = 0; i < n && rd.Ok(); i++)
     {

@@ -147,9 +147,8 @@ bool CFakeServer::WaitForRequest(UA_UInt32 typeId, size_t count, int timeoutMs)
 
 // The answers a well-behaved server gives.
 // The count of the array that follows the request header and skip bytes.
-static UA_Int32 ArrayCount(const FakeRequest& r, size_t skip)
+void CFakeServer::SkipRequestHeader(CReader& rd)
 {
-    CReader rd(r.body.data(), r.body.size());
     UA_NodeId auth;
     if (rd.NodeId(&auth))
         UA_NodeId_clear(&auth);
@@ -157,6 +156,12 @@ static UA_Int32 ArrayCount(const FakeRequest& r, size_t skip)
     rd.SkipString();    // audit entry
     rd.U32();           // timeout hint
     rd.Skip(2 + 1);     // empty additional header
+}
+
+static UA_Int32 ArrayCount(const FakeRequest& r, size_t skip)
+{
+    CReader rd(r.body.data(), r.body.size());
+    CFakeServer::SkipRequestHeader(rd);
     rd.Skip(skip);
     UA_Int32 n = rd.I32();
     return rd.Ok() && n > 0 ? n : 1;

@@ -52,6 +52,8 @@ class CFakeServer
     void CloseClient();
 
     static void ResponseHeader(ua::CWriter& w, UA_StatusCode result = UA_STATUSCODE_GOOD);
+    // Reads past the request header at the start of a request body.
+    static void SkipRequestHeader(ua::CReader& rd);
 
     // What the server saw.
     std::vector<FakeRequest> Requests();

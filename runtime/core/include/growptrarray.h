@@ -23,6 +23,8 @@ class CGrowPtrArray
     bool Append(void* p);
     // Moves the later entries up by one; false for an index out of range.
     bool RemoveAt(int32_t i);
+    // RemoveAt of the first entry holding p; false when none does.
+    bool Remove(const void* p);
     // Empties the list and keeps its block.
     void RemoveAll()
     {

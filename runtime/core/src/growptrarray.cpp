@@ -40,3 +40,11 @@ bool CGrowPtrArray::RemoveAt(int32_t i)
     --m_count;
     return true;
 }
+
+bool CGrowPtrArray::Remove(const void* p)
+{
+    for (int32_t i = 0; i < m_count; ++i)
+        if (m_items[i] == p)
+            return RemoveAt(i);
+    return false;
+}

@@ -92,6 +92,16 @@ TEST(GrowPtrArray, GrowsToTheNextMultipleOfTheStepUpToTheLimit)
     EXPECT_EQ(list.GetAt(7), &objects[2]);
     EXPECT_FALSE(list.RemoveAt(8));
 
+    // Removal by identity takes the first entry holding the pointer.
+    EXPECT_TRUE(list.Remove(&objects[1]));
+    EXPECT_EQ(list.GetCount(), 7);
+    EXPECT_EQ(list.GetAt(6), &objects[2]);
+    EXPECT_TRUE(list.Remove(&objects[2]));
+    EXPECT_EQ(list.GetCount(), 6);
+    EXPECT_EQ(list.GetAt(5), &objects[1]);
+    EXPECT_FALSE(list.Remove(&objects[0])); // no longer listed
+    EXPECT_EQ(list.GetCount(), 6);
+
     list.RemoveAll(); // keeps the block
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_NE(list.m_items, nullptr);
