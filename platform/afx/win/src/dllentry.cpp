@@ -26,9 +26,11 @@ BOOL AFXAPI AfxDllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved, B
     catch (CException* e)
     {
         e->Delete();
+        return dwReason == DLL_PROCESS_ATTACH && bRefuseFailedInit ? FALSE : TRUE;
     }
     catch (...)
     {
+        return dwReason == DLL_PROCESS_ATTACH && bRefuseFailedInit ? FALSE : TRUE;
     }
     return TRUE;
 }

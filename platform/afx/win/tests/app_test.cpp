@@ -46,12 +46,15 @@ class CTestApp : public CWinApp
     {
     }
     bool m_initOk = true;
+    bool m_initThrows = false;
     int m_pings = 0;
     int m_dispatched = 0;
     int m_exitCalls = 0;
 
     BOOL InitInstance() override
     {
+        if (m_initThrows)
+            AfxThrowNotSupportedException();
         if (!m_initOk)
             return FALSE;
         CLoopFrame* frame = new CLoopFrame;
@@ -106,23 +109,28 @@ TEST(WinApp, FailedInitialisationEndsWithExitInstance)
 
 TEST(WinApp, DllEntryRefusesAFailedLoadOnlyWhenAsked)
 {
+    // An initialisation that throws has failed as much as one that answers FALSE.
     struct Case
     {
         BOOL refuse;
+        bool throws;
         BOOL loaded;
     };
-    const Case kCases[] = {{TRUE, FALSE}, {FALSE, TRUE}};
+    const Case kCases[] = {{TRUE, false, FALSE}, {FALSE, false, TRUE}, {TRUE, true, FALSE}, {FALSE, true, TRUE}};
     HINSTANCE self = ::GetModuleHandleA(nullptr);
     for (const Case& c : kCases)
     {
+        SCOPED_TRACE(testing::Message() << "refuse " << c.refuse << " throws " << c.throws);
         theApp.m_initOk = false;
+        theApp.m_initThrows = c.throws;
         theApp.m_exitCalls = 0;
-        EXPECT_EQ(c.loaded, AfxDllMain(self, DLL_PROCESS_ATTACH, nullptr, c.refuse)) << c.refuse;
+        EXPECT_EQ(c.loaded, AfxDllMain(self, DLL_PROCESS_ATTACH, nullptr, c.refuse));
         EXPECT_EQ(self, theApp.m_hInstance);
         // At process end the module object is left alone.
         EXPECT_TRUE(AfxDllMain(self, DLL_PROCESS_DETACH, reinterpret_cast<LPVOID>(1), c.refuse));
         EXPECT_EQ(0, theApp.m_exitCalls);
     }
+    theApp.m_initThrows = false;
 }
 
 struct BoxCall
