@@ -91,6 +91,9 @@ int main()
     unsigned long allocs = 0;
     for (int round = 0; round < kRounds; round++)
     {
+        // The same bytes again: to the reader a new connection, whose chunk
+        // sequence numbers start over.
+        c->m_reader.Reset();
         c->m_recv.Clear();
         c->m_recv.Append(stream.Data(), stream.Size());
         c->m_publishIds.Clear();
