@@ -22,15 +22,15 @@ BOOL AFXAPI AfxDllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved, B
             // Each load takes a TLS slot of the process: freed with the library.
             AfxTermThreadState();
         }
+        return TRUE;
     }
     catch (CException* e)
     {
         e->Delete();
-        return dwReason == DLL_PROCESS_ATTACH && bRefuseFailedInit ? FALSE : TRUE;
     }
     catch (...)
     {
-        return dwReason == DLL_PROCESS_ATTACH && bRefuseFailedInit ? FALSE : TRUE;
     }
-    return TRUE;
+    // An initialisation that threw has failed too.
+    return dwReason == DLL_PROCESS_ATTACH && bRefuseFailedInit ? FALSE : TRUE;
 }
