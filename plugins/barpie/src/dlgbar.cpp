@@ -33,10 +33,7 @@ PlugTagRecord Automatic()
 BEGIN_MESSAGE_MAP(CDlgTagAttr, CDialog)
 ON_BN_CLICKED(IDC_TAG_PICK, &CDlgTagAttr::OnSelectTag)
 ON_MESSAGE(CPN_SELENDOK, &CDlgTagAttr::OnColorChosen)
-ON_MESSAGE(CPN_SELCHANGE, &CDlgTagAttr::OnColorIgnored)
-ON_MESSAGE(CPN_DROPDOWN, &CDlgTagAttr::OnColorIgnored)
-ON_MESSAGE(CPN_CLOSEUP, &CDlgTagAttr::OnColorIgnored)
-ON_MESSAGE(CPN_SELENDCANCEL, &CDlgTagAttr::OnColorIgnored)
+ON_COLOUR_NOTICES(CDlgTagAttr)
 END_MESSAGE_MAP()
 
 CDlgTagAttr::CDlgTagAttr() noexcept : CDialog(IDD_DLGTAGATTR), m_bAddMode(1), m_hEngineWnd(nullptr)
@@ -103,11 +100,6 @@ LRESULT CDlgTagAttr::OnColorChosen(WPARAM wParam, LPARAM lParam)
     return 1;
 }
 
-LRESULT CDlgTagAttr::OnColorIgnored(WPARAM, LPARAM)
-{
-    return 1;
-}
-
 void CDlgTagAttr::OnOK()
 {
     if (!UpdateData(TRUE))
@@ -169,10 +161,7 @@ ON_BN_CLICKED(IDC_ATTR_EDIT, &CBarTagAttr::OnEdit)
 ON_BN_CLICKED(IDC_ATTR_DELETE, &CBarTagAttr::OnDelete)
 ON_MESSAGE(WM_NOTIFY, &CBarTagAttr::OnNotifyMsg)
 ON_MESSAGE(CPN_SELENDOK, &CBarTagAttr::OnColorChosen)
-ON_MESSAGE(CPN_SELCHANGE, &CBarTagAttr::OnColorIgnored)
-ON_MESSAGE(CPN_DROPDOWN, &CBarTagAttr::OnColorIgnored)
-ON_MESSAGE(CPN_CLOSEUP, &CBarTagAttr::OnColorIgnored)
-ON_MESSAGE(CPN_SELENDCANCEL, &CBarTagAttr::OnColorIgnored)
+ON_COLOUR_NOTICES(CBarTagAttr)
 END_MESSAGE_MAP()
 
 CBarTagAttr::CBarTagAttr() noexcept
@@ -268,11 +257,6 @@ LRESULT CBarTagAttr::OnColorChosen(WPARAM wParam, LPARAM lParam)
         m_background = colour;
         m_bModified = 1;
     }
-    return 1;
-}
-
-LRESULT CBarTagAttr::OnColorIgnored(WPARAM, LPARAM)
-{
     return 1;
 }
 

@@ -40,7 +40,7 @@ class CDlgTagAttr : public CDialog
     DECLARE_MESSAGE_MAP()
     void OnSelectTag();
     LRESULT OnColorChosen(WPARAM wParam, LPARAM lParam);
-    LRESULT OnColorIgnored(WPARAM wParam, LPARAM lParam);
+    DECLARE_COLOUR_NOTICES()
 };
 
 // Dialog 1003: recolour or delete one tag of the legend.
@@ -90,5 +90,5 @@ class CBarTagAttr : public CDialog
     // The list's double click and custom draw; other notifications go on.
     LRESULT OnNotifyMsg(WPARAM wParam, LPARAM lParam);
     LRESULT OnColorChosen(WPARAM wParam, LPARAM lParam);
-    LRESULT OnColorIgnored(WPARAM wParam, LPARAM lParam);
+    DECLARE_COLOUR_NOTICES()
 };

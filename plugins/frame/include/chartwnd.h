@@ -6,6 +6,7 @@
 #pragma once
 
 #include "chartconfig.h"
+#include "colorbutton.h"
 #include "plugwin.h"
 
 // The chart's own colour button, for its background colour.
@@ -47,5 +48,5 @@ class CChartWnd : public CPlugWin
     void OnLButtonUp(UINT nFlags, CPoint point);
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnColourChosen(WPARAM wParam, LPARAM lParam);
-    LRESULT OnColourNotice(WPARAM wParam, LPARAM lParam);
+    DECLARE_COLOUR_NOTICES()
 };

@@ -13,6 +13,20 @@
 #define CPN_SELENDOK (WM_USER + 1004)     // 2028 a colour was chosen
 #define CPN_SELENDCANCEL (WM_USER + 1005) // 2029 the choice was cancelled
 
+// A parent answers the notifications other than a chosen colour with 1 and
+// changes nothing: DECLARE_COLOUR_NOTICES() among its handlers, and
+// ON_COLOUR_NOTICES(theClass) in its message map.
+#define DECLARE_COLOUR_NOTICES()                                                                                       \
+    LRESULT OnColourNotice(WPARAM, LPARAM)                                                                             \
+    {                                                                                                                  \
+        return 1;                                                                                                      \
+    }
+#define ON_COLOUR_NOTICES(theClass)                                                                                    \
+    ON_MESSAGE(CPN_SELCHANGE, &theClass::OnColourNotice)                                                               \
+    ON_MESSAGE(CPN_DROPDOWN, &theClass::OnColourNotice)                                                                \
+    ON_MESSAGE(CPN_CLOSEUP, &theClass::OnColourNotice)                                                                 \
+    ON_MESSAGE(CPN_SELENDCANCEL, &theClass::OnColourNotice)
+
 // The automatic colour; a button with it draws in the button-face colour.
 #define CLR_AUTOMATIC static_cast<COLORREF>(0xC8D0D4)
 

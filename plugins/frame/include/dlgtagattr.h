@@ -45,7 +45,7 @@ class CDlgTagAttr : public CDialog
     void OnSelectTag();
     void OnAutoRange();
     LRESULT OnColourChosen(WPARAM wParam, LPARAM lParam);
-    LRESULT OnColourNotice(WPARAM wParam, LPARAM lParam);
+    DECLARE_COLOUR_NOTICES()
 
   private:
     void Warn(const char* text);

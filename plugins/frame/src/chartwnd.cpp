@@ -9,10 +9,7 @@ ON_WM_DESTROY()
 ON_WM_LBUTTONUP()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(CPN_SELENDOK, &CChartWnd::OnColourChosen)
-ON_MESSAGE(CPN_SELCHANGE, &CChartWnd::OnColourNotice)
-ON_MESSAGE(CPN_DROPDOWN, &CChartWnd::OnColourNotice)
-ON_MESSAGE(CPN_CLOSEUP, &CChartWnd::OnColourNotice)
-ON_MESSAGE(CPN_SELENDCANCEL, &CChartWnd::OnColourNotice)
+ON_COLOUR_NOTICES(CChartWnd)
 END_MESSAGE_MAP()
 
 CChartWnd::CChartWnd() noexcept
@@ -97,10 +94,5 @@ LRESULT CChartWnd::OnColourChosen(WPARAM wParam, LPARAM lParam)
         m_header.background = colour;
         InvalidateChart();
     }
-    return 1;
-}
-
-LRESULT CChartWnd::OnColourNotice(WPARAM, LPARAM)
-{
     return 1;
 }

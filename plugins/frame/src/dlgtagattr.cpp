@@ -10,10 +10,7 @@ BEGIN_MESSAGE_MAP(CDlgTagAttr, CDialog)
 ON_BN_CLICKED(IDC_TAG_SELECT, &CDlgTagAttr::OnSelectTag)
 ON_BN_CLICKED(IDC_TAG_AUTORANGE, &CDlgTagAttr::OnAutoRange)
 ON_MESSAGE(CPN_SELENDOK, &CDlgTagAttr::OnColourChosen)
-ON_MESSAGE(CPN_SELCHANGE, &CDlgTagAttr::OnColourNotice)
-ON_MESSAGE(CPN_DROPDOWN, &CDlgTagAttr::OnColourNotice)
-ON_MESSAGE(CPN_CLOSEUP, &CDlgTagAttr::OnColourNotice)
-ON_MESSAGE(CPN_SELENDCANCEL, &CDlgTagAttr::OnColourNotice)
+ON_COLOUR_NOTICES(CDlgTagAttr)
 END_MESSAGE_MAP()
 
 namespace
@@ -139,10 +136,5 @@ LRESULT CDlgTagAttr::OnColourChosen(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == IDC_TAG_COLOR)
         m_record.color = static_cast<COLORREF>(lParam);
-    return 1;
-}
-
-LRESULT CDlgTagAttr::OnColourNotice(WPARAM, LPARAM)
-{
     return 1;
 }

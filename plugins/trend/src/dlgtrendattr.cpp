@@ -61,10 +61,7 @@ ON_BN_CLICKED(IDC_ATTR_EDIT, &CDlgTrendAttr::OnEdit)
 ON_BN_CLICKED(IDC_ATTR_DELETE, &CDlgTrendAttr::OnDelete)
 ON_MESSAGE(WM_NOTIFY, &CDlgTrendAttr::OnNotify)
 ON_MESSAGE(CPN_SELENDOK, &CDlgTrendAttr::OnColourChosen)
-ON_MESSAGE(CPN_SELCHANGE, &CDlgTrendAttr::OnColourNotice)
-ON_MESSAGE(CPN_DROPDOWN, &CDlgTrendAttr::OnColourNotice)
-ON_MESSAGE(CPN_CLOSEUP, &CDlgTrendAttr::OnColourNotice)
-ON_MESSAGE(CPN_SELENDCANCEL, &CDlgTrendAttr::OnColourNotice)
+ON_COLOUR_NOTICES(CDlgTrendAttr)
 END_MESSAGE_MAP()
 
 CDlgTrendAttr::CDlgTrendAttr(CWnd* pParent)
@@ -163,13 +160,6 @@ LRESULT CDlgTrendAttr::OnColourChosen(WPARAM wParam, LPARAM lParam)
         m_crBack = colour;
         m_bChanged = 1;
     }
-    return 1;
-}
-
-LRESULT CDlgTrendAttr::OnColourNotice(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    (void)lParam;
     return 1;
 }
 

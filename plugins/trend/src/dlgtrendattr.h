@@ -45,5 +45,5 @@ class CDlgTrendAttr : public CDialog
     void OnDelete();
     LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnColourChosen(WPARAM wParam, LPARAM lParam);
-    LRESULT OnColourNotice(WPARAM wParam, LPARAM lParam);
+    DECLARE_COLOUR_NOTICES()
 };
