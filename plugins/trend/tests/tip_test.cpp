@@ -7,42 +7,25 @@
 #include <string.h>
 #include <string>
 
-#include "hostedtrend.h"
+#include "printpens.h"
 
 using namespace qntest;
 
 namespace
 {
 
-const int64_t kStart = 1318048490; // 2011-10-8 12:34:50 at UTC+8
+const int64_t kStart = kPrintStart; // 2011-10-8 12:34:50 at UTC+8
 
-// A pen of range 0 .. 100 with a sample every 10 s over [kStart, kStart +
-// 900], alternating 50 and 51 so that neighbours differ; quality i % 3.
+// A pen alternating 50 and 51 so that neighbours differ; quality i % 3.
 void AddPen(CWinTrend* trend, const char* name, const char* description, const char* unit, bool hidden)
 {
-    PlugTagRecord r;
-    memset(&r, 0, sizeof r);
-    strcpy(r.name, name);
+    PlugTagRecord r = FixedRangeRecord(name, hidden);
     strcpy(r.description, description);
     strcpy(r.unit, unit);
-    strcpy(r.lowerLimit, "0");
-    strcpy(r.upperLimit, "100");
-    r.color = RGB(255, 0, 0);
-    r.hidden = hidden ? 1 : 0;
-    const int index = trend->m_tags.GetCount();
-    ASSERT_EQ(trend->m_tags.Add(r), 1);
-    TrendPen* pen = trend->m_tags.GetAt(index);
-    pen->m_yMin = 0;
-    pen->m_yMax = 100;
-    for (int i = 0; i <= 90; ++i)
-    {
-        CBaseVal& s = pen->m_samples[i];
-        s.time = (kStart + 10 * i) * 10;
-        s.type = TT_FLOAT64;
+    AddFixedRangePen(trend, r, [](CBaseVal& s, int i) {
         s.quality = static_cast<int8_t>(i % 3);
         s.value.f64 = 50 + i % 2;
-    }
-    pen->m_count = 91;
+    });
 }
 
 } // namespace
