@@ -46,6 +46,35 @@ std::vector<const EngineRequest*> Requests(const CTestEngine& engine, uint32_t t
 
 using Names = std::vector<std::string>;
 
+// A visible pop-up of this process other than the engine. EnumWindows walks a
+// snapshot: a walk with GetWindow ends early when another program's window
+// goes meanwhile.
+struct PopupSearch
+{
+    HWND engine;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisiblePopup(HWND w, LPARAM p)
+{
+    try
+    {
+        PopupSearch* f = reinterpret_cast<PopupSearch*>(p);
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(w, &pid);
+        if (pid == ::GetCurrentProcessId() && w != f->engine && ::IsWindowVisible(w) &&
+            (::GetWindowLongA(w, GWL_STYLE) & WS_POPUP))
+        {
+            f->found = w;
+            return FALSE;
+        }
+    }
+    catch (...)
+    {
+    }
+    return TRUE;
+}
+
 } // namespace
 
 TEST_P(BarWindow, StripControlsOfA300By150Client)
@@ -326,15 +355,9 @@ TEST_P(BarWindow, MouseOnTheLegend)
     // Hovering over a name shows its tip 20 pixels below the point, with
     // its three lines; moving away hides it.
     auto visibleTip = [&]() -> HWND {
-        for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
-        {
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(w, &pid);
-            if (pid == ::GetCurrentProcessId() && w != engine.Engine() && ::IsWindowVisible(w) &&
-                (::GetWindowLongA(w, GWL_STYLE) & WS_POPUP))
-                return w;
-        }
-        return nullptr;
+        PopupSearch find = {engine.Engine(), nullptr};
+        ::EnumWindows(FindVisiblePopup, reinterpret_cast<LPARAM>(&find));
+        return find.found;
     };
     EXPECT_FALSE(visibleTip());
     ::SendMessageA(engine.Chart(), WM_MOUSEHOVER, 0, MAKELPARAM(36, 10)); // not on a name

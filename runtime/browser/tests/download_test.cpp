@@ -58,21 +58,36 @@ class Page : public PageTest
         EXPECT_EQ(1, EngineSend(Engine(), req));
     }
     // Visible top-level engine windows of this process.
-    static BOOL CALLBACK CountTop(HWND h, LPARAM l)
+    // The top-level windows of this process of the engine's class. EnumWindows
+    // walks a snapshot: a walk with GetWindow ends early when another
+    // program's window goes meanwhile.
+    static BOOL CALLBACK CollectTop(HWND h, LPARAM l)
     {
-        char cls[32];
-        ::GetClassNameA(h, cls, sizeof cls);
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(h, &pid);
-        if (pid == ::GetCurrentProcessId() && strcmp(cls, "QNRUNCTRLV5") == 0 && ::IsWindowVisible(h))
-            ++*reinterpret_cast<int*>(l);
-        return TRUE;
+        try
+        {
+            char cls[32];
+            ::GetClassNameA(h, cls, sizeof cls);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(h, &pid);
+            if (pid == ::GetCurrentProcessId() && strcmp(cls, "QNRUNCTRLV5") == 0)
+                reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+        }
+        catch (...)
+        {
+            return FALSE;
+        }
+    }
+    static std::vector<HWND> TopLevelPopups()
+    {
+        std::vector<HWND> found;
+        ::EnumWindows(&CollectTop, reinterpret_cast<LPARAM>(&found));
+        return found;
     }
     static int CountTopLevelPopups()
     {
-        int n = 0;
-        ::EnumWindows(&CountTop, reinterpret_cast<LPARAM>(&n));
-        return n;
+        const std::vector<HWND> all = TopLevelPopups();
+        return static_cast<int>(std::count_if(all.begin(), all.end(), [](HWND h) { return ::IsWindowVisible(h); }));
     }
     static int CountChildren(HWND parent)
     {
@@ -361,14 +376,8 @@ TEST_F(Page, PopupTable)
     POINT origin = {0, 0};
     ::ClientToScreen(ctrl, &origin);
     bool sawEmpty = false, sawPop = false;
-    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    for (HWND h : TopLevelPopups())
     {
-        char cls[32];
-        ::GetClassNameA(h, cls, sizeof cls);
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(h, &pid);
-        if (pid != ::GetCurrentProcessId() || strcmp(cls, "QNRUNCTRLV5") != 0)
-            continue;
         ::GetWindowRect(h, &r);
         EXPECT_EQ(m_site.m_hWnd, ::GetParent(h) ? ::GetParent(h) : ::GetWindow(h, GW_OWNER));
         if (r.right - r.left == 400)
@@ -398,12 +407,10 @@ TEST_F(Page, PopupTable)
     RequestPopup(REQ_OPENPOPUP, "pop", -50, 40);
     ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 3; }, 10000));
     bool sawClamped = false;
-    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    for (HWND h : TopLevelPopups())
     {
-        char cls[32];
-        ::GetClassNameA(h, cls, sizeof cls);
         ::GetWindowRect(h, &r);
-        if (strcmp(cls, "QNRUNCTRLV5") == 0 && r.left == origin.x && r.top == origin.y + 40)
+        if (r.left == origin.x && r.top == origin.y + 40)
             sawClamped = true;
     }
     EXPECT_TRUE(sawClamped);
