@@ -2,8 +2,10 @@
 // WM_RUNCTRL_REQ (xy_setsize 8, eight xy_setdata of 3600 points, xy_dataend)
 // with X ascending and descending, beside copying the same bytes; a paint of
 // 7 curves x 3600 points with marks at 1920 x 1080 beside raw GDI Polyline
-// calls of the same points; a cursor-drag move (the event to the parent and
-// the repaint). Medians of repeated runs.
+// calls of the same points and beside the same marks and lines drawn with
+// raw GDI, one pen and brush per curve; a cursor-drag move (the event to the
+// parent and the repaint). Medians of repeated runs; the last line is the
+// paint over the marks floor.
 #include <windows.h>
 
 #include <math.h>
@@ -17,6 +19,7 @@
 #include "plugcall.h"
 #include "runctrl.h"
 #include "testbitmap.h"
+#include "xyplotcore.h"
 
 namespace
 {
@@ -78,6 +81,16 @@ struct CCall
     }
 };
 
+COLORREF Colour(int g)
+{
+    return RGB(30 * g, 200 - 20 * g, 128);
+}
+
+int Mark(int g)
+{
+    return g % 4;
+}
+
 void ScriptRound(HWND plot, const std::vector<std::vector<float>>& series)
 {
     CCall(0, 2).Int(2, 8).Send(plot);
@@ -104,6 +117,80 @@ std::vector<std::vector<float>> Series(bool descending)
             s[g][i] = static_cast<float>(g * 100 + 80 * sin(k / (50.0 + g * 7)));
     }
     return s;
+}
+
+// The plot's pixel samples of the series in a window of w x h, by the same
+// layout and mapping as the plug-in's.
+std::vector<std::vector<POINT>> Samples(const std::vector<std::vector<float>>& series, int w, int h, RECT* plot)
+{
+    CXyPlotCore core;
+    core.Layout({0, 0, w, h});
+    core.SetDataSize(8);
+    for (int g = 0; g < 8; ++g)
+        core.SetData(g, g ? "curve" : "x", Colour(g), Mark(g), series[g].data(), static_cast<int>(series[g].size()));
+    core.CommitData();
+    *plot = core.m_rcPlot;
+    std::vector<std::vector<POINT>> curves(8);
+    for (int i = 0; i < core.GetSampleCount(); ++i)
+    {
+        const CDIDX* s = core.GetSample(i);
+        for (int g = 1; g < 8; ++g)
+            curves[g].push_back({s->x, s->y[g]});
+    }
+    return curves;
+}
+
+// The floor of the paint's curves: the same marks and line pieces, drawn a
+// curve at a time with one pen and one brush each.
+void MarksFloor(HDC dc, const std::vector<std::vector<POINT>>& curves, const RECT& p)
+{
+    const int r = 3;
+    for (int g = 1; g < 8; ++g)
+    {
+        HPEN pen = ::CreatePen(PS_SOLID, 1, Colour(g));
+        HBRUSH brush = ::CreateSolidBrush(Colour(g));
+        HGDIOBJ oldPen = ::SelectObject(dc, pen), oldBrush = ::SelectObject(dc, brush);
+        bool drawn = false;
+        POINT prev = {};
+        for (const POINT& pt : curves[g])
+        {
+            const bool inside = pt.x >= p.left - 1 && pt.x < p.right + 1 && pt.y >= p.top - 1 && pt.y < p.bottom + 1;
+            if (inside)
+            {
+                const int x = pt.x, y = pt.y;
+                const POINT triangle[3] = {{x, y - r}, {x - r, y + r}, {x + r, y + r}};
+                switch (Mark(g))
+                {
+                case 0:
+                    ::Ellipse(dc, x - r, y - r, x + r, y + r);
+                    break;
+                case 1:
+                    ::Polygon(dc, triangle, 3);
+                    break;
+                case 2:
+                    ::Rectangle(dc, x - r, y - r, x + r, y + r);
+                    break;
+                default:
+                    ::MoveToEx(dc, x - r, y - r, nullptr);
+                    ::LineTo(dc, x + r, y + r);
+                    ::MoveToEx(dc, x - r, y + r, nullptr);
+                    ::LineTo(dc, x + r, y - r);
+                }
+                if (drawn)
+                {
+                    ::MoveToEx(dc, x, y, nullptr);
+                    ::LineTo(dc, prev.x, prev.y);
+                }
+            }
+            drawn = inside;
+            prev = pt;
+        }
+        ::SelectObject(dc, oldBrush);
+        ::SelectObject(dc, oldPen);
+        ::DeleteObject(brush);
+        ::DeleteObject(pen);
+    }
+    ::GdiFlush();
 }
 
 int Run()
@@ -164,8 +251,12 @@ int Run()
         }
         ::GdiFlush();
     });
-    printf("paint 7 x 3600 with marks at %dx%d: %.1f ms (%.0fx seven raw Polylines, %.2f ms)\n", W, H, paint,
-           paint / poly, poly);
+    RECT rcPlot;
+    const auto curves = Samples(ascending, W, H, &rcPlot);
+    const double marks = TimeMs(11, [&] { MarksFloor(dib.Dc(), curves, rcPlot); });
+    printf("paint 7 x 3600 with marks at %dx%d: %.1f ms (%.0fx seven raw Polylines, %.2f ms; %.2fx the same marks "
+           "and lines with one pen and brush per curve, %.1f ms)\n",
+           W, H, paint, paint / poly, poly, paint / marks, marks);
 
     // A cursor pulled out of the left edge, then moved: each move sends the
     // event and repaints.
@@ -179,9 +270,11 @@ int Run()
         x += 37;
     });
     ::SendMessageA(plot, WM_LBUTTONUP, 0, MAKELPARAM(x, 500));
-    printf("cursor drag move (event and paint): %.1f ms (%.2fx a paint), %d events\n", move, move / paint, g_events);
+    printf("cursor drag move (event and paint): %.1f ms (%.2fx a paint, %.2fx the marks floor), %d events\n", move,
+           move / paint, move / marks, g_events);
     ::DestroyWindow(parent);
     ::FreeLibrary(dll);
+    printf("paint_ratio=%.2f\n", paint / marks);
     return 0;
 }
 

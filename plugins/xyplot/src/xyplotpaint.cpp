@@ -62,14 +62,80 @@ void Text(CDC* pDC, const CString& text, int l, int t, int r, int b, UINT format
     pDC->DrawText(text, &rc, format);
 }
 
-// A mark of radius r around (x, y) in one colour; pen and brush restored.
-// With a previous point, the curve's line to it in the same pen.
-void DrawMark(CDC* pDC, int mark, int x, int y, int r, COLORREF colour, const POINT* lineTo = nullptr)
+// The pens and brushes of the marks and the curves' lines: one of each for
+// every curve and every dynamic point, made on first use and selected only
+// when another one is needed, since the curves are drawn a point of each in
+// turn. The context gets its own pen and brush back before they go.
+class CMarkTools
 {
-    CPen pen(PS_SOLID, 1, colour);
-    CBrush brush(colour);
-    CPen* oldPen = pDC->SelectObject(&pen);
-    CBrush* oldBrush = pDC->SelectObject(&brush);
+  public:
+    enum
+    {
+        kDynamic = CXyPlotDataMin::kMaxGroups, // slot of group j's dynamic point: kDynamic + j
+        kSlots = 2 * CXyPlotDataMin::kMaxGroups,
+    };
+
+    explicit CMarkTools(CDC* pDC) : m_pDC(pDC)
+    {
+    }
+    ~CMarkTools()
+    {
+        if (m_nPen >= 0)
+            m_pDC->SelectObject(m_oldPen);
+        if (m_nBrush >= 0)
+            m_pDC->SelectObject(m_oldBrush);
+    }
+    CMarkTools(const CMarkTools&) = delete;
+    CMarkTools& operator=(const CMarkTools&) = delete;
+
+    // The slot's solid 1-pixel pen in the colour, and its solid brush when
+    // the mark fills; the colour is the slot's for the whole paint.
+    void Select(int slot, COLORREF colour, int mark)
+    {
+        CTool& tool = m_tools[slot];
+        if (!tool.pen.m_hObject)
+        {
+            // Width 0 is the one-pixel pen at any mapping, the same pixels as
+            // width 1 in the plot's pixel units; Wine selects it several times
+            // faster, and the curves select a pen for almost every point.
+            if (!tool.pen.CreatePen(PS_SOLID, 0, colour) || !tool.brush.CreateSolidBrush(colour))
+                AfxThrowResourceException();
+        }
+        if (m_nPen != slot)
+        {
+            HGDIOBJ old = m_pDC->SelectObject(tool.pen.m_hObject);
+            if (m_nPen < 0)
+                m_oldPen = old;
+            m_nPen = slot;
+        }
+        const bool fills = mark >= 0 && mark <= 2;
+        if (fills && m_nBrush != slot)
+        {
+            HGDIOBJ old = m_pDC->SelectObject(tool.brush.m_hObject);
+            if (m_nBrush < 0)
+                m_oldBrush = old;
+            m_nBrush = slot;
+        }
+    }
+
+  private:
+    struct CTool
+    {
+        CPen pen;
+        CBrush brush;
+    };
+    CDC* m_pDC;
+    CTool m_tools[kSlots];
+    int m_nPen = -1;
+    int m_nBrush = -1;
+    HGDIOBJ m_oldPen = nullptr;
+    HGDIOBJ m_oldBrush = nullptr;
+};
+
+// A mark of radius r around (x, y) in the selected pen and brush; with a
+// previous point, the curve's line to it in the same pen.
+void DrawMark(CDC* pDC, int mark, int x, int y, int r, const POINT* lineTo = nullptr)
+{
     switch (mark)
     {
     case 0:
@@ -97,8 +163,6 @@ void DrawMark(CDC* pDC, int mark, int x, int y, int r, COLORREF colour, const PO
         pDC->MoveTo(x, y);
         pDC->LineTo(lineTo->x, lineTo->y);
     }
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
 }
 
 int GroupLimit(const CXyPlotDataMin& data)
@@ -149,6 +213,7 @@ void DrawCurves(CDC* pDC, CXyPlotCore& plot)
     const int xcol = data.m_nXColumn;
     const RECT clip = {plot.m_rcPlot.left - 1, plot.m_rcPlot.top - 1, plot.m_rcPlot.right + 1,
                        plot.m_rcPlot.bottom + 1};
+    CMarkTools tools(pDC);
     bool drawn[CXyPlotDataMin::kMaxGroups] = {};
     POINT prev[CXyPlotDataMin::kMaxGroups] = {};
     for (int i = 0; i < plot.GetSampleCount(); ++i)
@@ -162,7 +227,8 @@ void DrawCurves(CDC* pDC, CXyPlotCore& plot)
             if (pt.x >= clip.left && pt.x < clip.right && pt.y >= clip.top && pt.y < clip.bottom)
             {
                 const bool line = plot.m_attr.m_bPlotLine && drawn[j];
-                DrawMark(pDC, data.m_marks[j], pt.x, pt.y, 3, data.m_colours[j], line ? &prev[j] : nullptr);
+                tools.Select(j, data.m_colours[j], data.m_marks[j]);
+                DrawMark(pDC, data.m_marks[j], pt.x, pt.y, 3, line ? &prev[j] : nullptr);
                 drawn[j] = true;
             }
             else
@@ -175,7 +241,8 @@ void DrawCurves(CDC* pDC, CXyPlotCore& plot)
         const CXyPlotCore::CDynPoint& d = plot.m_dyn[j];
         if (j == xcol || !d.set)
             continue;
-        DrawMark(pDC, d.mark, d.px, d.py, 5, d.colour);
+        tools.Select(CMarkTools::kDynamic + j, d.colour, d.mark);
+        DrawMark(pDC, d.mark, d.px, d.py, 5);
         pDC->SetTextColor(d.colour);
         CString label;
         label.Format("(%G,%G)", static_cast<double>(XyCellFloat(d.x)), static_cast<double>(XyCellFloat(d.y)));

@@ -2,6 +2,9 @@
 // routine: labels through the DrawText recorder, shapes through pixels.
 #include <gtest/gtest.h>
 
+#include <math.h>
+
+#include <string>
 #include <vector>
 
 #include "afxtextrec.h"
@@ -80,6 +83,93 @@ void ExpectRect(const AFX_DRAWTEXT_CALL* call, int l, int t, int r, int b)
     EXPECT_EQ(t, call->rect.top);
     EXPECT_EQ(r, call->rect.right);
     EXPECT_EQ(b, call->rect.bottom);
+}
+
+// The curves as a plain reference: every mark with a pen and a brush made
+// for it, in sample order, the clip rule and the dynamic points with their
+// labels in the normal font.
+void ReferenceMark(HDC dc, int mark, int x, int y, int r, COLORREF colour, const POINT* lineTo = nullptr)
+{
+    CPen pen(PS_SOLID, 1, colour);
+    CBrush brush(colour);
+    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    HGDIOBJ oldBrush = ::SelectObject(dc, brush);
+    const POINT triangle[3] = {{x, y - r}, {x - r, y + r}, {x + r, y + r}};
+    switch (mark)
+    {
+    case 0:
+        ::Ellipse(dc, x - r, y - r, x + r, y + r);
+        break;
+    case 1:
+        ::Polygon(dc, triangle, 3);
+        break;
+    case 2:
+        ::Rectangle(dc, x - r, y - r, x + r, y + r);
+        break;
+    case 3:
+        ::MoveToEx(dc, x - r, y - r, nullptr);
+        ::LineTo(dc, x + r, y + r);
+        ::MoveToEx(dc, x - r, y + r, nullptr);
+        ::LineTo(dc, x + r, y - r);
+        break;
+    }
+    if (lineTo)
+    {
+        ::MoveToEx(dc, x, y, nullptr);
+        ::LineTo(dc, lineTo->x, lineTo->y);
+    }
+    ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+}
+
+void ReferenceCurves(HDC dc, CWinXyPlot& plot)
+{
+    const CXyPlotDataMin& data = plot.m_data;
+    const RECT& p = plot.m_rcPlot;
+    bool drawn[8] = {};
+    POINT prev[8] = {};
+    for (int i = 0; i < plot.GetSampleCount(); ++i)
+        for (int j = 0; j < data.m_n; ++j)
+        {
+            const CDIDX* s = plot.GetSample(i);
+            if (j == data.m_nXColumn || s->y[j] < 0)
+                continue;
+            const POINT pt = {s->x, s->y[j]};
+            const bool inside = pt.x >= p.left - 1 && pt.x < p.right + 1 && pt.y >= p.top - 1 && pt.y < p.bottom + 1;
+            if (inside)
+                ReferenceMark(dc, data.m_marks[j], pt.x, pt.y, 3, data.m_colours[j],
+                              plot.m_attr.m_bPlotLine && drawn[j] ? &prev[j] : nullptr);
+            drawn[j] = inside;
+            prev[j] = pt;
+        }
+    HGDIOBJ oldFont = ::SelectObject(dc, plot.m_fontNormal);
+    ::SetBkMode(dc, TRANSPARENT);
+    for (int j = 1; j < data.m_n; ++j)
+    {
+        const CXyPlotCore::CDynPoint& d = plot.m_dyn[j];
+        if (!d.set)
+            continue;
+        ReferenceMark(dc, d.mark, d.px, d.py, 5, d.colour);
+        char label[64];
+        snprintf(label, sizeof label, "(%G,%G)", static_cast<double>(XyCellFloat(d.x)),
+                 static_cast<double>(XyCellFloat(d.y)));
+        RECT rc = {d.px + 8, d.py - 6, d.px + 8, d.py - 6};
+        ::SetTextColor(dc, d.colour);
+        ::DrawTextA(dc, label, -1, &rc, DT_NOCLIP | DT_SINGLELINE | DT_LEFT | DT_TOP);
+    }
+    ::SelectObject(dc, oldFont);
+}
+
+// The pixels of rc where the two pictures differ, and the first of them.
+std::string Differences(const CTestBitmap& a, const CTestBitmap& b, const RECT& rc)
+{
+    int count = 0;
+    std::string first;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y) && count++ == 0)
+                first = " first at " + std::to_string(x) + "," + std::to_string(y);
+    return count ? std::to_string(count) + first : "";
 }
 
 TEST(XyPlotPaint, EmptyPlotShowsZeroToHundred)
@@ -303,6 +393,70 @@ TEST(XyPlotPaint, CursorBoxes)
     f.m_plot.CXyPlotCore::OnMouseMove(300, 200, true);
     f.Paint();
     EXPECT_EQ(RGB(0, 0, 0), f.m_bmp.Pixel(300, 100));
+}
+
+TEST(XyPlotPaint, CurvesMatchMarksDrawnOneByOne)
+{
+    // Crossing curves of every mark, two in one colour, one shorter than the
+    // others, one leaving the plot at the top, so that the order of the
+    // marks and the pen and brush of each one show.
+    const COLORREF red = RGB(255, 0, 0);
+    const std::vector<COLORREF> colours = {
+        0, red, RGB(0, 128, 0), red, RGB(0, 0, 255), RGB(200, 100, 0), RGB(90, 0, 160)};
+    const std::vector<int> marks = {0, 0, 1, 2, 3, 7, 2};
+    std::vector<std::vector<float>> series(7, std::vector<float>(90));
+    for (int i = 0; i < 90; ++i)
+    {
+        series[0][i] = static_cast<float>(i);
+        for (int g = 1; g < 7; ++g)
+            series[g][i] = static_cast<float>(1.5 * sin(i / (5.0 + g) + g) + g * 0.3);
+    }
+    series[3].resize(60);
+    const struct
+    {
+        int plotLine;
+        int multiY;
+        COLORREF back;
+    } kCases[] = {{1, 0, RGB(255, 255, 255)}, {0, 1, RGB(20, 20, 60)}, {1, 1, RGB(255, 255, 255)}};
+    for (auto& c : kCases)
+    {
+        CPlotFixture f(600, 400);
+        f.m_plot.m_attr.m_bPlotLine = c.plotLine;
+        f.m_plot.m_attr.m_nMultiY = c.multiY;
+        f.m_plot.m_attr.m_crBack = c.back;
+        f.m_plot.m_attr.m_bGrid = 0;
+        f.m_plot.m_attr.m_bYValues = 0; // nothing but the curves inside the plot frame
+        f.m_plot.m_attr.m_strYMax = "2.5";
+        ASSERT_EQ(1, f.Commit(series, colours, marks));
+        const struct
+        {
+            int group, mark;
+            COLORREF colour;
+            float x, y;
+        } kDynamic[] = {{1, 0, RGB(0, 160, 0), 20, 0.5f},
+                        {2, 1, RGB(160, 0, 160), 40, -0.5f},
+                        {4, 2, red, 60, 1.0f},
+                        {5, 3, RGB(100, 100, 0), 70, 0.2f}};
+        for (auto& d : kDynamic)
+            f.m_plot.SetCurVal(d.group, d.colour, d.mark, XyFloatCell(d.x), XyFloatCell(d.y));
+        f.m_plot.MapPixels();
+
+        HDC dc = f.m_bmp.Dc();
+        const HGDIOBJ pen = ::GetCurrentObject(dc, OBJ_PEN), brush = ::GetCurrentObject(dc, OBJ_BRUSH);
+        f.Paint(c.plotLine ? "xyplot_paint_curves.png" : nullptr);
+        // The context has its own pen and brush back: nothing that the paint
+        // made is deleted while selected.
+        EXPECT_EQ(pen, ::GetCurrentObject(dc, OBJ_PEN));
+        EXPECT_EQ(brush, ::GetCurrentObject(dc, OBJ_BRUSH));
+
+        CTestBitmap reference(600, 400);
+        reference.Fill(c.back);
+        ReferenceCurves(reference.Dc(), f.m_plot);
+        ::GdiFlush();
+        const RECT& p = f.Plot();
+        EXPECT_EQ("", Differences(f.m_bmp, reference, {p.left + 1, p.top + 1, p.right - 1, p.bottom - 1}))
+            << "plot line " << c.plotLine << ", multiple Y " << c.multiY;
+    }
 }
 
 TEST(XyPlotPaint, SmallPlotsHaveNoDivisions)
