@@ -50,7 +50,8 @@ class CXyPlotCore
     CXyPlotCore(const CXyPlotCore&) = delete;
     CXyPlotCore& operator=(const CXyPlotCore&) = delete;
 
-    // xy_setsize: 0 for a size outside 0 to 8 (or no memory for a group), 1.
+    // xy_setsize: 1, or 0 for a size outside 0 to 8 or no memory for a new
+    // group; then nothing changes.
     int SetDataSize(int size);
     // xy_setdata: 1, or 0 for an index that is not a staging group or a
     // negative size. A null array counts as size 0.

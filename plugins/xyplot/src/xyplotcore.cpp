@@ -1,7 +1,6 @@
 #include "xyplotcore.h"
 
 #include <math.h>
-#include <new>
 
 #include "plugconv.h"
 
@@ -28,14 +27,19 @@ void CXyPlotCore::FreeGroups(CGrowPtrArray& groups)
 
 bool CXyPlotCore::ResizeGroups(CGrowPtrArray& groups, int size)
 {
+    // Every new group first: when one cannot be had, the array is as it was.
+    const int32_t had = groups.GetCount();
     while (groups.GetCount() < size)
     {
-        CDITEM* group = new (std::nothrow) CDITEM;
-        if (!group)
-            return false;
-        if (!groups.Append(group))
+        CDITEM* group = new CDITEM;
+        if (!group || !groups.Append(group))
         {
             delete group;
+            while (groups.GetCount() > had)
+            {
+                delete static_cast<CDITEM*>(groups.GetAt(groups.GetCount() - 1));
+                groups.RemoveAt(groups.GetCount() - 1);
+            }
             return false;
         }
     }
@@ -52,14 +56,15 @@ int CXyPlotCore::SetDataSize(int size)
 {
     if (size < 0 || size > CXyPlotDataMin::kMaxGroups)
         return 0;
-    bool ok = ResizeGroups(m_staging, size);
+    if (!ResizeGroups(m_staging, size))
+        return 0;
     for (int32_t i = 0; i < m_staging.GetCount(); ++i)
     {
         CDITEM* group = static_cast<CDITEM*>(m_staging.GetAt(i));
         group->name.Empty();
         group->count = 0;
     }
-    return ok ? 1 : 0;
+    return 1;
 }
 
 int CXyPlotCore::SetData(int index, const char* name, COLORREF colour, int mark, const void* values, int size)

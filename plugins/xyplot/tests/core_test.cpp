@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdint.h>
+#include <stdlib.h>
 #include <vector>
 
 #include "xyalloc.h"
@@ -134,6 +136,42 @@ TEST(XyPlotCommit, SizeLimitsAndShrinkFromTheFront)
     EXPECT_EQ(0x123u, last->colour);
     EXPECT_EQ(1, Commit(plot, {{1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}}));
     EXPECT_EQ(8, plot.m_data.m_n);
+}
+
+TEST(XyPlotCommit, SetSizeWithoutMemoryChangesNothing)
+{
+    // Growing from two groups to five needs three: whichever allocation
+    // fails, the groups stay as they were, with their names and points.
+    for (long limit : {0L, 1L, 2L})
+    {
+        SCOPED_TRACE(limit);
+        CXyPlotCore plot;
+        const float xs[] = {1, 2, 3};
+        ASSERT_EQ(1, plot.SetDataSize(2));
+        plot.SetData(0, "x", 0x11, 1, xs, 3);
+        plot.SetData(1, "y", 0x22, 2, xs, 2);
+        void* before[] = {plot.m_staging.GetAt(0), plot.m_staging.GetAt(1)};
+        XySetAllocLimit(limit);
+        const int result = plot.SetDataSize(5);
+        XySetAllocLimit(-1);
+        EXPECT_EQ(0, result);
+        ASSERT_EQ(2, plot.m_staging.GetCount());
+        const struct
+        {
+            const char* name;
+            int count;
+        } kKept[] = {{"x", 3}, {"y", 2}};
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* group = static_cast<CXyPlotCore::CDITEM*>(plot.m_staging.GetAt(i));
+            EXPECT_EQ(before[i], group);
+            EXPECT_STREQ(kKept[i].name, group->name);
+            EXPECT_EQ(kKept[i].count, group->count);
+        }
+        // With memory again the same call succeeds.
+        EXPECT_EQ(1, plot.SetDataSize(5));
+        EXPECT_EQ(5, plot.m_staging.GetCount());
+    }
 }
 
 TEST(XyPlotCommit, TimeAxisSwitchesAtOnce)
