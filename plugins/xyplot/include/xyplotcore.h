@@ -3,6 +3,8 @@
 // state. CWinXyPlot adds the window, the painting and the messages.
 #pragma once
 
+#include <math.h>
+
 #include "growptrarray.h"
 #include "xyplotattr.h"
 #include "xyplotdata.h"
@@ -29,6 +31,13 @@ class CXyPlotCore
         COLORREF colour = 0xFFFF;
         int mark = 1;
         int set = 0;
+
+        // Without a finite y, or x on a numeric axis, the point has no place
+        // on the plot: it is neither mapped nor drawn.
+        bool HasPlace(bool timeAxis) const
+        {
+            return isfinite(XyCellFloat(y)) && (timeAxis || isfinite(XyCellFloat(x)));
+        }
     };
 
     // What a mouse message asks of the window.

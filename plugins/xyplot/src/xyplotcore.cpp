@@ -269,15 +269,14 @@ void CXyPlotCore::MapPixels()
         CDynPoint& point = m_dyn[j];
         if (j == x || !point.set)
             continue;
-        float vx = XyCellFloat(point.x), vy = XyCellFloat(point.y);
-        if ((!m_data.m_bTimeAxis && !isfinite(vx)) || !isfinite(vy))
+        if (!point.HasPlace(m_data.m_bTimeAxis))
         {
             point.px = 0;
             point.py = -1;
             continue;
         }
         point.px = PixelX(point.x);
-        point.py = PixelY(j, vy);
+        point.py = PixelY(j, XyCellFloat(point.y));
     }
 }
 

@@ -173,7 +173,7 @@ void DrawCurves(CDC* pDC, CXyPlotCore& plot)
     for (int j = 0; j < n; ++j)
     {
         const CXyPlotCore::CDynPoint& d = plot.m_dyn[j];
-        if (j == xcol || !d.set)
+        if (j == xcol || !d.set || !d.HasPlace(data.m_bTimeAxis))
             continue;
         DrawMark(pDC, d.mark, d.px, d.py, 5, d.colour);
         pDC->SetTextColor(d.colour);

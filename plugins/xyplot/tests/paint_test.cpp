@@ -2,6 +2,10 @@
 // routine: labels through the DrawText recorder, shapes through pixels.
 #include <gtest/gtest.h>
 
+#include <math.h>
+#include <stdlib.h>
+
+#include <utility>
 #include <vector>
 
 #include "afxtextrec.h"
@@ -239,6 +243,34 @@ TEST(XyPlotPaint, DynamicPointsAreLabelledAndNotClipped)
     f.Paint();
     EXPECT_LT(f.m_plot.m_dyn[1].py, f.Plot().top);
     EXPECT_EQ(1u, f.Texts("(5,12)").size());
+}
+
+TEST(XyPlotPaint, DynamicPointsWithoutNumbersAreNotDrawn)
+{
+    const COLORREF green = RGB(0, 160, 0);
+    const struct
+    {
+        float x, y;
+    } kCases[] = {{NAN, 5}, {5, NAN}, {INFINITY, 5}, {5, -INFINITY}};
+    for (auto& c : kCases)
+    {
+        // Mapped with the value, and set after a mapping at a good position.
+        for (bool mapped : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (mapped ? " mapped" : " set after"));
+            CPlotFixture f(600, 400);
+            ASSERT_EQ(1, f.Commit({{0, 10}, {0, 10}}));
+            f.m_plot.SetCurVal(1, green, 0, XyFloatCell(5), XyFloatCell(5));
+            f.m_plot.MapPixels();
+            f.m_plot.SetCurVal(1, green, 0, XyFloatCell(c.x), XyFloatCell(c.y));
+            if (mapped)
+                f.m_plot.MapPixels();
+            f.Paint();
+            EXPECT_EQ(0, f.m_bmp.Count(f.m_client, green));
+            for (const AFX_DRAWTEXT_CALL& call : f.m_texts.m_calls)
+                EXPECT_NE(green, call.colour) << call.text.GetString();
+        }
+    }
 }
 
 TEST(XyPlotPaint, TimeAxisLabels)
