@@ -102,7 +102,8 @@ class CXyPlotCore
         return static_cast<const CDIDX*>(m_samples.GetAt(i));
     }
     // The pixel of an X cell and of a curve's Y value on the current ranges;
-    // the middle of the plot where a span is zero or not finite.
+    // the middle of the plot where a span is zero or not finite, and never
+    // more than a million pixels out.
     int PixelX(uint32_t cell) const;
     int PixelY(int group, float value) const;
 

@@ -172,6 +172,15 @@ bool UsableSpan(double span)
 {
     return span != 0 && isfinite(span);
 }
+
+// A pixel truncated and held within a million pixels of the origin, off any
+// window: the drawing adds radii, label offsets and cursor boxes to it, and
+// GDI takes coordinates of 27 bits only.
+int ToPixel(double v)
+{
+    const double kFar = 1 << 20;
+    return QnFloatToInt(v < -kFar ? -kFar : v > kFar ? kFar : v);
+}
 } // namespace
 
 int CXyPlotCore::PixelX(uint32_t cell) const
@@ -196,7 +205,7 @@ int CXyPlotCore::PixelX(uint32_t cell) const
     const LONG width = rc.right - rc.left;
     if (!UsableSpan(span))
         return rc.left + width / 2;
-    return QnFloatToInt(rc.left + (value - min) * (width / span));
+    return ToPixel(rc.left + (value - min) * (width / span));
 }
 
 int CXyPlotCore::PixelY(int group, float value) const
@@ -216,7 +225,7 @@ int CXyPlotCore::PixelY(int group, float value) const
     const LONG height = rc.bottom - rc.top;
     if (!UsableSpan(span))
         return rc.bottom - height / 2;
-    return QnFloatToInt(rc.bottom - (value - min) * (height / span));
+    return ToPixel(rc.bottom - (value - min) * (height / span));
 }
 
 void CXyPlotCore::ClearSamples()

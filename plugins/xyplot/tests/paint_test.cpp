@@ -273,6 +273,61 @@ TEST(XyPlotPaint, DynamicPointsWithoutNumbersAreNotDrawn)
     }
 }
 
+// Every label's rectangle as GDI takes it: left not right of right, top not
+// below bottom.
+void ExpectOrderedTexts(const CPlotFixture& f)
+{
+    for (const AFX_DRAWTEXT_CALL& call : f.m_texts.m_calls)
+    {
+        EXPECT_LE(call.rect.left, call.rect.right) << call.text.GetString();
+        EXPECT_LE(call.rect.top, call.rect.bottom) << call.text.GetString();
+    }
+}
+
+TEST(XyPlotPaint, FarPointsDrawNothingWrong)
+{
+    // A dynamic point at 1e9 on a 0-100 axis lies far right of the window:
+    // nothing of it shows, and its label stands right of the window too.
+    const COLORREF green = RGB(0, 160, 0);
+    const float kDistant[] = {1e9f, -1e9f};
+    for (float distant : kDistant)
+    {
+        SCOPED_TRACE(distant);
+        CPlotFixture f(600, 400);
+        f.m_plot.m_attr.m_strXMin = f.m_plot.m_attr.m_strYMin = "0";
+        f.m_plot.m_attr.m_strXMax = f.m_plot.m_attr.m_strYMax = "100";
+        ASSERT_EQ(1, f.Commit({{10, 20}, {30, 40}}));
+        for (int mark : {0, 1, 2, 3})
+        {
+            f.m_plot.SetCurVal(1, green, mark, XyFloatCell(distant), XyFloatCell(50));
+            f.m_plot.MapPixels();
+            f.Paint("xyplot_paint_far.png");
+            EXPECT_EQ(0, f.m_bmp.Count(f.m_client, green)) << mark;
+            f.m_plot.SetCurVal(1, green, mark, XyFloatCell(50), XyFloatCell(distant));
+            f.m_plot.MapPixels();
+            f.Paint();
+            EXPECT_EQ(0, f.m_bmp.Count(f.m_client, green)) << mark;
+        }
+        ExpectOrderedTexts(f);
+    }
+
+    // Samples far right only: a cursor lands on one, and its X box lies
+    // right of the window.
+    CPlotFixture f(600, 400);
+    f.m_plot.m_attr.m_strXMin = "0";
+    f.m_plot.m_attr.m_strXMax = "100";
+    ASSERT_EQ(1, f.Commit({{1e9f, 2e9f}, {1, 2}}));
+    f.m_plot.CXyPlotCore::OnLButtonDown(f.Plot().left, 200);
+    f.m_plot.CXyPlotCore::OnMouseMove(300, 200, true);
+    f.m_plot.CXyPlotCore::OnLButtonUp(300, 200);
+    ASSERT_TRUE(f.m_plot.IsCursorPlaced(0));
+    f.Paint("xyplot_paint_far_cursor.png");
+    auto xbox = f.Texts("1E+09");
+    ASSERT_EQ(1u, xbox.size());
+    EXPECT_GT(xbox[0]->rect.left, f.m_client.right);
+    ExpectOrderedTexts(f);
+}
+
 TEST(XyPlotPaint, TimeAxisLabels)
 {
     CPlotFixture f(600, 400);
