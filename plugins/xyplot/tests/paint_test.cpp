@@ -392,6 +392,65 @@ TEST(XyPlotPaint, CursorBoxes)
     EXPECT_EQ(RGB(0, 0, 0), f.m_bmp.Pixel(300, 100));
 }
 
+// Where DrawText puts the top of a call's text block, and its height: at
+// the top of the rectangle unless a single line is centred or bottom-aligned
+// (DT_VCENTER and DT_BOTTOM alone change nothing).
+std::pair<int, int> TextBlock(CPlotFixture& f, const AFX_DRAWTEXT_CALL& call)
+{
+    CDC dc;
+    dc.Attach(f.m_bmp.Dc());
+    CFont* old = dc.SelectObject(&f.m_plot.m_fontNormal);
+    RECT calc = call.rect;
+    ::DrawTextA(dc.m_hDC, call.text, -1, &calc, (call.format & ~(DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
+    dc.SelectObject(old);
+    dc.Detach();
+    const int height = calc.bottom - calc.top;
+    int top = call.rect.top;
+    if ((call.format & DT_SINGLELINE) && (call.format & DT_VCENTER))
+        top = call.rect.top + (call.rect.bottom - call.rect.top - height) / 2;
+    else if ((call.format & DT_SINGLELINE) && (call.format & DT_BOTTOM))
+        top = call.rect.bottom - height;
+    return {top, height};
+}
+
+TEST(XyPlotPaint, CursorTimeBoxCentresItsTwoLines)
+{
+    CPlotFixture f(600, 400);
+    const int32_t t0 = 1704038400; // 2024-01-01 00:00:00 +08:00
+    std::vector<int32_t> stamps = {t0, t0 + 9 * 3600};
+    std::vector<float> y = {1, 2};
+    f.m_plot.SetDataSize(2);
+    f.m_plot.SetData(0, "时间", 0, 0, stamps.data(), 2);
+    f.m_plot.SetData(1, "y", RGB(255, 0, 0), 0, y.data(), 2);
+    ASSERT_EQ(1, f.m_plot.CommitData());
+    f.m_plot.CXyPlotCore::OnLButtonDown(f.Plot().right, 200);
+    f.m_plot.CXyPlotCore::OnMouseMove(f.Plot().left + 10, 200, true);
+    f.m_plot.CXyPlotCore::OnLButtonUp(f.Plot().left + 10, 200);
+    ASSERT_TRUE(f.m_plot.IsCursorPlaced(0));
+    ASSERT_EQ(0, f.m_plot.m_cursors[0].row);
+    f.Paint("xyplot_paint_time_cursor.png");
+    // The first stamp has no axis label: this text is the cursor's box.
+    const AFX_DRAWTEXT_CALL* label = nullptr;
+    for (const AFX_DRAWTEXT_CALL* call : f.Texts(XyTimeLabel(t0)))
+        if (!(call->format & DT_CALCRECT))
+            label = call;
+    ASSERT_NE(nullptr, label);
+    const AFX_DRAWTEXT_CALL drawn = *label;
+    EXPECT_TRUE(drawn.format & DT_CENTER);
+    EXPECT_TRUE(drawn.format & DT_WORDBREAK);
+    const RECT& p = f.Plot();
+    const int h = f.H(), x = f.m_plot.m_cursors[0].x;
+    const RECT box = {x - 45, p.bottom + 2, x + 45, p.bottom + 2 * h + 4};
+    std::pair<int, int> block = TextBlock(f, drawn);
+    EXPECT_GT(block.second, h); // two lines
+    const int above = block.first - box.top, below = box.bottom - (block.first + block.second);
+    EXPECT_GE(above, 0);
+    EXPECT_GE(below, 0);
+    EXPECT_LE(abs(above - below), 1) << above << " above, " << below << " below";
+    EXPECT_LE(box.left, drawn.rect.left);
+    EXPECT_GE(box.right, drawn.rect.right);
+}
+
 TEST(XyPlotPaint, SmallPlotsHaveNoDivisions)
 {
     // The plot is the whole window here. 119 wide: one X division, no X
