@@ -121,6 +121,13 @@ int CXyPlotCore::CommitData()
     }
     m_data.Build(reinterpret_cast<CDITEM* const*>(m_committed.m_items), m_committed.GetCount(), m_attr.m_strYMax,
                  m_attr.m_strYMin, m_attr.m_strXMax, m_attr.m_strXMin);
+    if (!m_data.m_bValid)
+    {
+        // No memory for the rows: a cursor being dragged goes with the data,
+        // as the mouse handlers do nothing now that could drop it.
+        m_nGrabbed = -1;
+        m_nDragX = -1;
+    }
     MapPixels();
     RefreshCursors();
     return 1;

@@ -569,6 +569,38 @@ TEST(XyPlotCursor, LostCaptureDropsAtTheLastDragPosition)
     EXPECT_FALSE(plot.OnCaptureLost().repaint);
 }
 
+TEST(XyPlotCursor, GrabbedCursorGoesWhenTheDataStopsBeingValid)
+{
+    CXyPlotCore plot;
+    TenSteps(plot);
+    PlaceCursor(plot, 160);
+    for (bool placed : {false, true})
+    {
+        SCOPED_TRACE(placed ? "grabbed again" : "new");
+        plot.OnLButtonDown(placed ? 160 : 475, 100);
+        plot.OnMouseMove(300, 100, true);
+        ASSERT_GE(plot.m_nGrabbed, 0);
+        // No memory for the rows: the data is not valid any more.
+        plot.SetDataSize(2);
+        const float xs[] = {1, 2}, ys[] = {3, 4};
+        plot.SetData(0, "x", 0, 0, xs, 2);
+        plot.SetData(1, "y", 0, 0, ys, 2);
+        XySetAllocLimit(0);
+        EXPECT_EQ(1, plot.CommitData());
+        XySetAllocLimit(-1);
+        ASSERT_EQ(0, plot.m_data.m_bValid);
+        EXPECT_EQ(-1, plot.m_nGrabbed);
+        for (int i = 0; i < CXyPlotCore::kCursors; ++i)
+            EXPECT_FALSE(plot.IsCursorPlaced(i));
+        // New data: nothing is dragged, the release places nothing.
+        TenSteps(plot);
+        EXPECT_EQ(-1, plot.m_nGrabbed);
+        plot.OnLButtonUp(300, 100);
+        EXPECT_FALSE(plot.IsCursorPlaced(0));
+        PlaceCursor(plot, 160);
+    }
+}
+
 TEST(XyPlotCursor, NothingWithoutData)
 {
     CXyPlotCore plot;

@@ -10,7 +10,10 @@
 
 #include "afxtextrec.h"
 #include "testbitmap.h"
+#include "testengine.h"
 #include "winxyplot.h"
+#include "xyalloc.h"
+#include "xycall.h"
 
 using namespace qntest;
 
@@ -449,6 +452,61 @@ TEST(XyPlotPaint, CursorTimeBoxCentresItsTwoLines)
     EXPECT_LE(abs(above - below), 1) << above << " above, " << below << " below";
     EXPECT_LE(box.left, drawn.rect.left);
     EXPECT_GE(box.right, drawn.rect.right);
+}
+
+void Mouse(HWND hWnd, UINT msg, int x, int y, WPARAM keys = 0)
+{
+    ::SendMessageA(hWnd, msg, keys, MAKELPARAM(x, y));
+}
+
+TEST(XyPlotCapture, GrabbedCursorLetsTheMouseGoWhenTheDataStopsBeingValid)
+{
+    // The window in this program, so that its allocations can be made to fail.
+    static int s_registered = RegisterPlugWndClass(::GetModuleHandleA(nullptr));
+    (void)s_registered;
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open("", "qni_xyplot_4.0", 600, 400)); // plot 25..575 x 43..364
+    HWND chart = engine.Chart();
+    auto* plot = static_cast<CWinXyPlot*>(CWnd::FromHandlePermanent(chart));
+    ASSERT_NE(nullptr, plot);
+    ASSERT_EQ(1, SetSeries(engine, {{0, 1, 2, 3}, {0, 1, 2, 3}}));
+    Mouse(chart, WM_LBUTTONDOWN, 25, 200, MK_LBUTTON);
+    Mouse(chart, WM_MOUSEMOVE, 300, 200, MK_LBUTTON);
+    ASSERT_EQ(chart, ::GetCapture());
+
+    // New data, and no memory for its rows: the plot is empty now.
+    const float xs[] = {4, 5}, ys[] = {6, 7};
+    CXyCall(1, 7).Int(2, 0).Ptr(3, "X").UInt(4, 0).Int(5, 0).Ptr(6, xs, PT_PTR | PT_FLOAT).Int(7, 2).Send(engine);
+    CXyCall(1, 7).Int(2, 1).Ptr(3, "Y").UInt(4, 0).Int(5, 0).Ptr(6, ys, PT_PTR | PT_FLOAT).Int(7, 2).Send(engine);
+    XySetAllocLimit(0);
+    CXyCall(2, 1).Send(engine);
+    XySetAllocLimit(-1);
+    ASSERT_EQ(0, plot->m_data.m_bValid);
+    EXPECT_NE(chart, ::GetCapture());
+
+    // Another window takes the mouse and lets it go: moving over the plot,
+    // with the button down or up, does not take it back.
+    ::SetCapture(engine.Engine());
+    ::ReleaseCapture();
+    for (WPARAM keys : {WPARAM(MK_LBUTTON), WPARAM(0)})
+    {
+        Mouse(chart, WM_MOUSEMOVE, 310, 200, keys);
+        EXPECT_NE(chart, ::GetCapture()) << keys;
+    }
+    Mouse(chart, WM_LBUTTONUP, 310, 200);
+    ::ReleaseCapture();
+
+    // Data again: nothing is being dragged, and the mouse works as before.
+    ASSERT_EQ(1, SetSeries(engine, {{0, 1, 2, 3}, {0, 1, 2, 3}}));
+    EXPECT_EQ(-1, plot->m_nGrabbed);
+    Mouse(chart, WM_LBUTTONUP, 300, 200);
+    EXPECT_FALSE(plot->IsCursorPlaced(0));
+    Mouse(chart, WM_LBUTTONDOWN, 25, 200, MK_LBUTTON);
+    EXPECT_EQ(chart, ::GetCapture());
+    Mouse(chart, WM_MOUSEMOVE, 300, 200, MK_LBUTTON);
+    Mouse(chart, WM_LBUTTONUP, 300, 200);
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_TRUE(plot->IsCursorPlaced(0));
 }
 
 TEST(XyPlotPaint, SmallPlotsHaveNoDivisions)
