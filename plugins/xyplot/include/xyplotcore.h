@@ -3,6 +3,8 @@
 // state. CWinXyPlot adds the window, the painting and the messages.
 #pragma once
 
+#include <math.h>
+
 #include "growptrarray.h"
 #include "xyplotattr.h"
 #include "xyplotdata.h"
@@ -29,6 +31,13 @@ class CXyPlotCore
         COLORREF colour = 0xFFFF;
         int mark = 1;
         int set = 0;
+
+        // Without a finite y, or x on a numeric axis, the point has no place
+        // on the plot: it is neither mapped nor drawn.
+        bool HasPlace(bool timeAxis) const
+        {
+            return isfinite(XyCellFloat(y)) && (timeAxis || isfinite(XyCellFloat(x)));
+        }
     };
 
     // What a mouse message asks of the window.
@@ -50,7 +59,8 @@ class CXyPlotCore
     CXyPlotCore(const CXyPlotCore&) = delete;
     CXyPlotCore& operator=(const CXyPlotCore&) = delete;
 
-    // xy_setsize: 0 for a size outside 0 to 8 (or no memory for a group), 1.
+    // xy_setsize: 1, or 0 for a size outside 0 to 8 or no memory for a new
+    // group; then nothing changes.
     int SetDataSize(int size);
     // xy_setdata: 1, or 0 for an index that is not a staging group or a
     // negative size. A null array counts as size 0.
@@ -92,7 +102,8 @@ class CXyPlotCore
         return static_cast<const CDIDX*>(m_samples.GetAt(i));
     }
     // The pixel of an X cell and of a curve's Y value on the current ranges;
-    // the middle of the plot where a span is zero or not finite.
+    // the middle of the plot where a span is zero or not finite, and never
+    // more than a million pixels out.
     int PixelX(uint32_t cell) const;
     int PixelY(int group, float value) const;
 

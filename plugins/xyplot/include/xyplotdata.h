@@ -62,6 +62,10 @@ class CXyPlotDataMin
         uint32_t cells[kMaxPoints]; // set up to count
         COLORREF colour = 255;
         int mark = 0;
+
+        // Null when no memory can be had, as for rows and samples.
+        static void* operator new(size_t size) noexcept;
+        static void operator delete(void* p) noexcept;
     };
 
     CXyPlotDataMin() noexcept;

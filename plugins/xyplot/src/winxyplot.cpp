@@ -149,15 +149,20 @@ void CWinXyPlot::SetPointer(XyPointer pointer)
     ::SetClassLongPtrA(m_hWnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
 }
 
-void CWinXyPlot::Apply(const CMouseResult& result)
+void CWinXyPlot::FollowGrab()
 {
-    SetPointer(result.pointer);
     // A grabbed cursor keeps the mouse, so a release outside the window
-    // still ends the drag.
+    // still ends the drag; without one the mouse goes.
     if (m_nGrabbed >= 0 && ::GetCapture() != m_hWnd)
         ::SetCapture(m_hWnd);
     else if (m_nGrabbed < 0 && ::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+}
+
+void CWinXyPlot::Apply(const CMouseResult& result)
+{
+    SetPointer(result.pointer);
+    FollowGrab();
     if (result.repaint)
         Invalidate(TRUE);
 }
@@ -268,7 +273,10 @@ int CWinXyPlot::OnCallInterface(PlugCall* call)
         if (call->count >= 1)
             SetResult(call, done);
         if (done)
+        {
+            FollowGrab(); // a drag ends with data that could not be built
             Repaint();
+        }
         break;
     }
     case XY_SETCURVAL:

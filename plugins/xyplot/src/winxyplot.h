@@ -65,6 +65,8 @@ class CWinXyPlot : public CPlugWin, public CXyPlotCore
   private:
     // The pointer shape of the window class (every XY plot window).
     void SetPointer(XyPointer pointer);
+    // The mouse captured while a cursor is grabbed, and only then.
+    void FollowGrab();
     // Repaint and capture as a mouse handler's result asks.
     void Apply(const CMouseResult& result);
     void Repaint();

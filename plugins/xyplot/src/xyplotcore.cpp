@@ -1,7 +1,6 @@
 #include "xyplotcore.h"
 
 #include <math.h>
-#include <new>
 
 #include "plugconv.h"
 
@@ -28,14 +27,19 @@ void CXyPlotCore::FreeGroups(CGrowPtrArray& groups)
 
 bool CXyPlotCore::ResizeGroups(CGrowPtrArray& groups, int size)
 {
+    // Every new group first: when one cannot be had, the array is as it was.
+    const int32_t had = groups.GetCount();
     while (groups.GetCount() < size)
     {
-        CDITEM* group = new (std::nothrow) CDITEM;
-        if (!group)
-            return false;
-        if (!groups.Append(group))
+        CDITEM* group = new CDITEM;
+        if (!group || !groups.Append(group))
         {
             delete group;
+            while (groups.GetCount() > had)
+            {
+                delete static_cast<CDITEM*>(groups.GetAt(groups.GetCount() - 1));
+                groups.RemoveAt(groups.GetCount() - 1);
+            }
             return false;
         }
     }
@@ -52,14 +56,15 @@ int CXyPlotCore::SetDataSize(int size)
 {
     if (size < 0 || size > CXyPlotDataMin::kMaxGroups)
         return 0;
-    bool ok = ResizeGroups(m_staging, size);
+    if (!ResizeGroups(m_staging, size))
+        return 0;
     for (int32_t i = 0; i < m_staging.GetCount(); ++i)
     {
         CDITEM* group = static_cast<CDITEM*>(m_staging.GetAt(i));
         group->name.Empty();
         group->count = 0;
     }
-    return ok ? 1 : 0;
+    return 1;
 }
 
 int CXyPlotCore::SetData(int index, const char* name, COLORREF colour, int mark, const void* values, int size)
@@ -116,6 +121,13 @@ int CXyPlotCore::CommitData()
     }
     m_data.Build(reinterpret_cast<CDITEM* const*>(m_committed.m_items), m_committed.GetCount(), m_attr.m_strYMax,
                  m_attr.m_strYMin, m_attr.m_strXMax, m_attr.m_strXMin);
+    if (!m_data.m_bValid)
+    {
+        // No memory for the rows: a cursor being dragged goes with the data,
+        // as the mouse handlers do nothing now that could drop it.
+        m_nGrabbed = -1;
+        m_nDragX = -1;
+    }
     MapPixels();
     RefreshCursors();
     return 1;
@@ -167,6 +179,15 @@ bool UsableSpan(double span)
 {
     return span != 0 && isfinite(span);
 }
+
+// A pixel truncated and held within a million pixels of the origin, off any
+// window: the drawing adds radii, label offsets and cursor boxes to it, and
+// GDI takes coordinates of 27 bits only.
+int ToPixel(double v)
+{
+    const double kFar = 1 << 20;
+    return QnFloatToInt(v < -kFar ? -kFar : v > kFar ? kFar : v);
+}
 } // namespace
 
 int CXyPlotCore::PixelX(uint32_t cell) const
@@ -191,7 +212,7 @@ int CXyPlotCore::PixelX(uint32_t cell) const
     const LONG width = rc.right - rc.left;
     if (!UsableSpan(span))
         return rc.left + width / 2;
-    return QnFloatToInt(rc.left + (value - min) * (width / span));
+    return ToPixel(rc.left + (value - min) * (width / span));
 }
 
 int CXyPlotCore::PixelY(int group, float value) const
@@ -211,7 +232,7 @@ int CXyPlotCore::PixelY(int group, float value) const
     const LONG height = rc.bottom - rc.top;
     if (!UsableSpan(span))
         return rc.bottom - height / 2;
-    return QnFloatToInt(rc.bottom - (value - min) * (height / span));
+    return ToPixel(rc.bottom - (value - min) * (height / span));
 }
 
 void CXyPlotCore::ClearSamples()
@@ -264,15 +285,14 @@ void CXyPlotCore::MapPixels()
         CDynPoint& point = m_dyn[j];
         if (j == x || !point.set)
             continue;
-        float vx = XyCellFloat(point.x), vy = XyCellFloat(point.y);
-        if ((!m_data.m_bTimeAxis && !isfinite(vx)) || !isfinite(vy))
+        if (!point.HasPlace(m_data.m_bTimeAxis))
         {
             point.px = 0;
             point.py = -1;
             continue;
         }
         point.px = PixelX(point.x);
-        point.py = PixelY(j, vy);
+        point.py = PixelY(j, XyCellFloat(point.y));
     }
 }
 

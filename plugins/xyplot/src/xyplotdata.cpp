@@ -52,6 +52,16 @@ void CDIDX::operator delete(void* p) noexcept
     XyFree(p);
 }
 
+void* CXyPlotDataMin::CDITEM::operator new(size_t size) noexcept
+{
+    return XyAlloc(size);
+}
+
+void CXyPlotDataMin::CDITEM::operator delete(void* p) noexcept
+{
+    XyFree(p);
+}
+
 CXyPlotDataMin::CXyPlotDataMin() noexcept
     : m_bTimeAxis(0), m_bValid(0), m_n(0), m_nXColumn(0), m_yMax(XyFloatCell(100)), m_yMin(XyFloatCell(0)), m_nNames(0)
 {

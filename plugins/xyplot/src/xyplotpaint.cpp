@@ -239,7 +239,7 @@ void DrawCurves(CDC* pDC, CXyPlotCore& plot)
     for (int j = 0; j < n; ++j)
     {
         const CXyPlotCore::CDynPoint& d = plot.m_dyn[j];
-        if (j == xcol || !d.set)
+        if (j == xcol || !d.set || !d.HasPlace(data.m_bTimeAxis))
             continue;
         tools.Select(CMarkTools::kDynamic + j, d.colour, d.mark);
         DrawMark(pDC, d.mark, d.px, d.py, 5);
@@ -405,6 +405,15 @@ void Box(CDC* pDC, CXyPlotCore& plot, const CString& text, int l, int t, int r, 
     CBrush* oldBrush = pDC->SelectObject(&brush);
     pDC->Rectangle(l, t, r, b);
     pDC->SetTextColor(colour);
+    if ((format & DT_VCENTER) && !(format & DT_SINGLELINE))
+    {
+        // DrawText centres single lines only: the block is measured and
+        // placed in the middle by hand.
+        format &= ~DT_VCENTER;
+        RECT block = {l, t, r, b};
+        pDC->DrawText(text, &block, format | DT_CALCRECT);
+        t += ((b - t) - (block.bottom - block.top)) / 2;
+    }
     Text(pDC, text, l, t, r, b, format);
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);

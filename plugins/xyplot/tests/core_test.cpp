@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdint.h>
+#include <stdlib.h>
 #include <vector>
 
 #include "xyalloc.h"
@@ -134,6 +136,42 @@ TEST(XyPlotCommit, SizeLimitsAndShrinkFromTheFront)
     EXPECT_EQ(0x123u, last->colour);
     EXPECT_EQ(1, Commit(plot, {{1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}}));
     EXPECT_EQ(8, plot.m_data.m_n);
+}
+
+TEST(XyPlotCommit, SetSizeWithoutMemoryChangesNothing)
+{
+    // Growing from two groups to five needs three: whichever allocation
+    // fails, the groups stay as they were, with their names and points.
+    for (long limit : {0L, 1L, 2L})
+    {
+        SCOPED_TRACE(limit);
+        CXyPlotCore plot;
+        const float xs[] = {1, 2, 3};
+        ASSERT_EQ(1, plot.SetDataSize(2));
+        plot.SetData(0, "x", 0x11, 1, xs, 3);
+        plot.SetData(1, "y", 0x22, 2, xs, 2);
+        void* before[] = {plot.m_staging.GetAt(0), plot.m_staging.GetAt(1)};
+        XySetAllocLimit(limit);
+        const int result = plot.SetDataSize(5);
+        XySetAllocLimit(-1);
+        EXPECT_EQ(0, result);
+        ASSERT_EQ(2, plot.m_staging.GetCount());
+        const struct
+        {
+            const char* name;
+            int count;
+        } kKept[] = {{"x", 3}, {"y", 2}};
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* group = static_cast<CXyPlotCore::CDITEM*>(plot.m_staging.GetAt(i));
+            EXPECT_EQ(before[i], group);
+            EXPECT_STREQ(kKept[i].name, group->name);
+            EXPECT_EQ(kKept[i].count, group->count);
+        }
+        // With memory again the same call succeeds.
+        EXPECT_EQ(1, plot.SetDataSize(5));
+        EXPECT_EQ(5, plot.m_staging.GetCount());
+    }
 }
 
 TEST(XyPlotCommit, TimeAxisSwitchesAtOnce)
@@ -301,6 +339,71 @@ TEST(XyPlotMap, FailedSampleKeepsThoseBuiltAndTheDynamicPoints)
     EXPECT_EQ(plot.GetSample(2)->x, plot.m_dyn[1].px);
 }
 
+TEST(XyPlotMap, SeveralYAxesMapEachCurveOnItsOwnRange)
+{
+    // Ranges 0-1 and 100-200: with their margins both run from a twentysecond
+    // of the plot's height above its bottom to as far below its top.
+    CXyPlotCore plot;
+    plot.m_attr.m_nMultiY = 1;
+    plot.Layout(kWindow); // plot 43..264
+    plot.SetCurVal(1, 0, 0, XyFloatCell(1), XyFloatCell(0.5f));
+    plot.SetCurVal(2, 0, 0, XyFloatCell(1), XyFloatCell(150));
+    ASSERT_EQ(1, Commit(plot, {{0, 1, 2}, {0, 0.5f, 1}, {100, 150, 200}}));
+    const RECT& p = plot.m_rcPlot;
+    const int H = p.bottom - p.top;
+    ASSERT_EQ(3, plot.GetSampleCount());
+    const struct
+    {
+        int sample;
+        int y;
+    } kRows[] = {{0, p.bottom - H / 22}, {1, p.bottom - H / 2}, {2, p.top + H / 22}};
+    for (auto& r : kRows)
+    {
+        for (int j : {1, 2})
+            EXPECT_NEAR(r.y, plot.GetSample(r.sample)->y[j], 1) << "sample " << r.sample << " curve " << j;
+    }
+    // A dynamic point maps on its own group's range: both in the middle.
+    EXPECT_NEAR(p.bottom - H / 2, plot.m_dyn[1].py, 1);
+    EXPECT_NEAR(p.bottom - H / 2, plot.m_dyn[2].py, 1);
+    EXPECT_EQ(plot.GetSample(1)->x, plot.m_dyn[1].px);
+}
+
+TEST(XyPlotMap, FarPointsStayWhereTheDrawingCanReachThem)
+{
+    // A point at 1e9 on a 0-100 axis lies far outside the plot; its pixel
+    // must leave room for what the drawing adds to it (marks, labels, cursor
+    // boxes up to 100 pixels) and stay inside GDI's 27-bit coordinates.
+    const float kDistant[] = {1e9f, -1e9f, 3e38f, -3e38f};
+    for (float distant : kDistant)
+    {
+        SCOPED_TRACE(distant);
+        CXyPlotCore plot;
+        plot.m_attr.m_strXMin = plot.m_attr.m_strYMin = "0";
+        plot.m_attr.m_strXMax = plot.m_attr.m_strYMax = "100";
+        plot.Layout(kWindow);
+        plot.SetCurVal(1, 0, 0, XyFloatCell(distant), XyFloatCell(50));
+        plot.SetCurVal(2, 0, 0, XyFloatCell(50), XyFloatCell(distant));
+        ASSERT_EQ(1, Commit(plot, {{10, distant, 20}, {distant, 30, 40}, {50, 60, 70}}));
+        std::vector<long long> pixels = {plot.m_dyn[1].px, plot.m_dyn[1].py, plot.m_dyn[2].px, plot.m_dyn[2].py};
+        for (int i = 0; i < plot.GetSampleCount(); ++i)
+        {
+            pixels.push_back(plot.GetSample(i)->x);
+            for (int j : {1, 2})
+                pixels.push_back(plot.GetSample(i)->y[j]);
+        }
+        for (long long v : pixels)
+        {
+            EXPECT_LE(v + 100, INT32_MAX);
+            EXPECT_GE(v - 100, INT32_MIN);
+            EXPECT_LT(llabs(v), 1LL << 27);
+        }
+        // Still on the right side of the plot.
+        const bool high = distant > 0;
+        EXPECT_EQ(high, plot.m_dyn[1].px > plot.m_rcPlot.right);
+        EXPECT_EQ(high, plot.m_dyn[2].py < plot.m_rcPlot.top);
+    }
+}
+
 TEST(XyPlotMap, DynamicPointOfGroupZeroIsStoredNotMapped)
 {
     CXyPlotCore plot;
@@ -464,6 +567,38 @@ TEST(XyPlotCursor, LostCaptureDropsAtTheLastDragPosition)
     plot.OnCaptureLost();
     EXPECT_FALSE(plot.IsCursorPlaced(1));
     EXPECT_FALSE(plot.OnCaptureLost().repaint);
+}
+
+TEST(XyPlotCursor, GrabbedCursorGoesWhenTheDataStopsBeingValid)
+{
+    CXyPlotCore plot;
+    TenSteps(plot);
+    PlaceCursor(plot, 160);
+    for (bool placed : {false, true})
+    {
+        SCOPED_TRACE(placed ? "grabbed again" : "new");
+        plot.OnLButtonDown(placed ? 160 : 475, 100);
+        plot.OnMouseMove(300, 100, true);
+        ASSERT_GE(plot.m_nGrabbed, 0);
+        // No memory for the rows: the data is not valid any more.
+        plot.SetDataSize(2);
+        const float xs[] = {1, 2}, ys[] = {3, 4};
+        plot.SetData(0, "x", 0, 0, xs, 2);
+        plot.SetData(1, "y", 0, 0, ys, 2);
+        XySetAllocLimit(0);
+        EXPECT_EQ(1, plot.CommitData());
+        XySetAllocLimit(-1);
+        ASSERT_EQ(0, plot.m_data.m_bValid);
+        EXPECT_EQ(-1, plot.m_nGrabbed);
+        for (int i = 0; i < CXyPlotCore::kCursors; ++i)
+            EXPECT_FALSE(plot.IsCursorPlaced(i));
+        // New data: nothing is dragged, the release places nothing.
+        TenSteps(plot);
+        EXPECT_EQ(-1, plot.m_nGrabbed);
+        plot.OnLButtonUp(300, 100);
+        EXPECT_FALSE(plot.IsCursorPlaced(0));
+        PlaceCursor(plot, 160);
+    }
 }
 
 TEST(XyPlotCursor, NothingWithoutData)

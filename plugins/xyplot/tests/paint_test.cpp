@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdlib.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "afxtextrec.h"
 #include "testbitmap.h"
+#include "testengine.h"
 #include "winxyplot.h"
+#include "xyalloc.h"
+#include "xycall.h"
 
 using namespace qntest;
 
@@ -331,6 +336,89 @@ TEST(XyPlotPaint, DynamicPointsAreLabelledAndNotClipped)
     EXPECT_EQ(1u, f.Texts("(5,12)").size());
 }
 
+TEST(XyPlotPaint, DynamicPointsWithoutNumbersAreNotDrawn)
+{
+    const COLORREF green = RGB(0, 160, 0);
+    const struct
+    {
+        float x, y;
+    } kCases[] = {{NAN, 5}, {5, NAN}, {INFINITY, 5}, {5, -INFINITY}};
+    for (auto& c : kCases)
+    {
+        // Mapped with the value, and set after a mapping at a good position.
+        for (bool mapped : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (mapped ? " mapped" : " set after"));
+            CPlotFixture f(600, 400);
+            ASSERT_EQ(1, f.Commit({{0, 10}, {0, 10}}));
+            f.m_plot.SetCurVal(1, green, 0, XyFloatCell(5), XyFloatCell(5));
+            f.m_plot.MapPixels();
+            f.m_plot.SetCurVal(1, green, 0, XyFloatCell(c.x), XyFloatCell(c.y));
+            if (mapped)
+                f.m_plot.MapPixels();
+            f.Paint();
+            EXPECT_EQ(0, f.m_bmp.Count(f.m_client, green));
+            for (const AFX_DRAWTEXT_CALL& call : f.m_texts.m_calls)
+                EXPECT_NE(green, call.colour) << call.text.GetString();
+        }
+    }
+}
+
+// Every label's rectangle as GDI takes it: left not right of right, top not
+// below bottom.
+void ExpectOrderedTexts(const CPlotFixture& f)
+{
+    for (const AFX_DRAWTEXT_CALL& call : f.m_texts.m_calls)
+    {
+        EXPECT_LE(call.rect.left, call.rect.right) << call.text.GetString();
+        EXPECT_LE(call.rect.top, call.rect.bottom) << call.text.GetString();
+    }
+}
+
+TEST(XyPlotPaint, FarPointsDrawNothingWrong)
+{
+    // A dynamic point at 1e9 on a 0-100 axis lies far right of the window:
+    // nothing of it shows, and its label stands right of the window too.
+    const COLORREF green = RGB(0, 160, 0);
+    const float kDistant[] = {1e9f, -1e9f};
+    for (float distant : kDistant)
+    {
+        SCOPED_TRACE(distant);
+        CPlotFixture f(600, 400);
+        f.m_plot.m_attr.m_strXMin = f.m_plot.m_attr.m_strYMin = "0";
+        f.m_plot.m_attr.m_strXMax = f.m_plot.m_attr.m_strYMax = "100";
+        ASSERT_EQ(1, f.Commit({{10, 20}, {30, 40}}));
+        for (int mark : {0, 1, 2, 3})
+        {
+            f.m_plot.SetCurVal(1, green, mark, XyFloatCell(distant), XyFloatCell(50));
+            f.m_plot.MapPixels();
+            f.Paint("xyplot_paint_far.png");
+            EXPECT_EQ(0, f.m_bmp.Count(f.m_client, green)) << mark;
+            f.m_plot.SetCurVal(1, green, mark, XyFloatCell(50), XyFloatCell(distant));
+            f.m_plot.MapPixels();
+            f.Paint();
+            EXPECT_EQ(0, f.m_bmp.Count(f.m_client, green)) << mark;
+        }
+        ExpectOrderedTexts(f);
+    }
+
+    // Samples far right only: a cursor lands on one, and its X box lies
+    // right of the window.
+    CPlotFixture f(600, 400);
+    f.m_plot.m_attr.m_strXMin = "0";
+    f.m_plot.m_attr.m_strXMax = "100";
+    ASSERT_EQ(1, f.Commit({{1e9f, 2e9f}, {1, 2}}));
+    f.m_plot.CXyPlotCore::OnLButtonDown(f.Plot().left, 200);
+    f.m_plot.CXyPlotCore::OnMouseMove(300, 200, true);
+    f.m_plot.CXyPlotCore::OnLButtonUp(300, 200);
+    ASSERT_TRUE(f.m_plot.IsCursorPlaced(0));
+    f.Paint("xyplot_paint_far_cursor.png");
+    auto xbox = f.Texts("1E+09");
+    ASSERT_EQ(1u, xbox.size());
+    EXPECT_GT(xbox[0]->rect.left, f.m_client.right);
+    ExpectOrderedTexts(f);
+}
+
 TEST(XyPlotPaint, TimeAxisLabels)
 {
     CPlotFixture f(600, 400);
@@ -457,6 +545,120 @@ TEST(XyPlotPaint, CurvesMatchMarksDrawnOneByOne)
         EXPECT_EQ("", Differences(f.m_bmp, reference, {p.left + 1, p.top + 1, p.right - 1, p.bottom - 1}))
             << "plot line " << c.plotLine << ", multiple Y " << c.multiY;
     }
+}
+
+// Where DrawText puts the top of a call's text block, and its height: at
+// the top of the rectangle unless a single line is centred or bottom-aligned
+// (DT_VCENTER and DT_BOTTOM alone change nothing).
+std::pair<int, int> TextBlock(CPlotFixture& f, const AFX_DRAWTEXT_CALL& call)
+{
+    CDC dc;
+    dc.Attach(f.m_bmp.Dc());
+    CFont* old = dc.SelectObject(&f.m_plot.m_fontNormal);
+    RECT calc = call.rect;
+    ::DrawTextA(dc.m_hDC, call.text, -1, &calc, (call.format & ~(DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT);
+    dc.SelectObject(old);
+    dc.Detach();
+    const int height = calc.bottom - calc.top;
+    int top = call.rect.top;
+    if ((call.format & DT_SINGLELINE) && (call.format & DT_VCENTER))
+        top = call.rect.top + (call.rect.bottom - call.rect.top - height) / 2;
+    else if ((call.format & DT_SINGLELINE) && (call.format & DT_BOTTOM))
+        top = call.rect.bottom - height;
+    return {top, height};
+}
+
+TEST(XyPlotPaint, CursorTimeBoxCentresItsTwoLines)
+{
+    CPlotFixture f(600, 400);
+    const int32_t t0 = 1704038400; // 2024-01-01 00:00:00 +08:00
+    std::vector<int32_t> stamps = {t0, t0 + 9 * 3600};
+    std::vector<float> y = {1, 2};
+    f.m_plot.SetDataSize(2);
+    f.m_plot.SetData(0, "时间", 0, 0, stamps.data(), 2);
+    f.m_plot.SetData(1, "y", RGB(255, 0, 0), 0, y.data(), 2);
+    ASSERT_EQ(1, f.m_plot.CommitData());
+    f.m_plot.CXyPlotCore::OnLButtonDown(f.Plot().right, 200);
+    f.m_plot.CXyPlotCore::OnMouseMove(f.Plot().left + 10, 200, true);
+    f.m_plot.CXyPlotCore::OnLButtonUp(f.Plot().left + 10, 200);
+    ASSERT_TRUE(f.m_plot.IsCursorPlaced(0));
+    ASSERT_EQ(0, f.m_plot.m_cursors[0].row);
+    f.Paint("xyplot_paint_time_cursor.png");
+    // The first stamp has no axis label: this text is the cursor's box.
+    const AFX_DRAWTEXT_CALL* label = nullptr;
+    for (const AFX_DRAWTEXT_CALL* call : f.Texts(XyTimeLabel(t0)))
+        if (!(call->format & DT_CALCRECT))
+            label = call;
+    ASSERT_NE(nullptr, label);
+    const AFX_DRAWTEXT_CALL drawn = *label;
+    EXPECT_TRUE(drawn.format & DT_CENTER);
+    EXPECT_TRUE(drawn.format & DT_WORDBREAK);
+    const RECT& p = f.Plot();
+    const int h = f.H(), x = f.m_plot.m_cursors[0].x;
+    const RECT box = {x - 45, p.bottom + 2, x + 45, p.bottom + 2 * h + 4};
+    std::pair<int, int> block = TextBlock(f, drawn);
+    EXPECT_GT(block.second, h); // two lines
+    const int above = block.first - box.top, below = box.bottom - (block.first + block.second);
+    EXPECT_GE(above, 0);
+    EXPECT_GE(below, 0);
+    EXPECT_LE(abs(above - below), 1) << above << " above, " << below << " below";
+    EXPECT_LE(box.left, drawn.rect.left);
+    EXPECT_GE(box.right, drawn.rect.right);
+}
+
+void Mouse(HWND hWnd, UINT msg, int x, int y, WPARAM keys = 0)
+{
+    ::SendMessageA(hWnd, msg, keys, MAKELPARAM(x, y));
+}
+
+TEST(XyPlotCapture, GrabbedCursorLetsTheMouseGoWhenTheDataStopsBeingValid)
+{
+    // The window in this program, so that its allocations can be made to fail.
+    static int s_registered = RegisterPlugWndClass(::GetModuleHandleA(nullptr));
+    (void)s_registered;
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open("", "qni_xyplot_4.0", 600, 400)); // plot 25..575 x 43..364
+    HWND chart = engine.Chart();
+    auto* plot = static_cast<CWinXyPlot*>(CWnd::FromHandlePermanent(chart));
+    ASSERT_NE(nullptr, plot);
+    ASSERT_EQ(1, SetSeries(engine, {{0, 1, 2, 3}, {0, 1, 2, 3}}));
+    Mouse(chart, WM_LBUTTONDOWN, 25, 200, MK_LBUTTON);
+    Mouse(chart, WM_MOUSEMOVE, 300, 200, MK_LBUTTON);
+    ASSERT_EQ(chart, ::GetCapture());
+
+    // New data, and no memory for its rows: the plot is empty now.
+    const float xs[] = {4, 5}, ys[] = {6, 7};
+    CXyCall(1, 7).Int(2, 0).Ptr(3, "X").UInt(4, 0).Int(5, 0).Ptr(6, xs, PT_PTR | PT_FLOAT).Int(7, 2).Send(engine);
+    CXyCall(1, 7).Int(2, 1).Ptr(3, "Y").UInt(4, 0).Int(5, 0).Ptr(6, ys, PT_PTR | PT_FLOAT).Int(7, 2).Send(engine);
+    XySetAllocLimit(0);
+    CXyCall(2, 1).Send(engine);
+    XySetAllocLimit(-1);
+    ASSERT_EQ(0, plot->m_data.m_bValid);
+    EXPECT_NE(chart, ::GetCapture());
+
+    // Another window takes the mouse and lets it go: moving over the plot,
+    // with the button down or up, does not take it back.
+    ::SetCapture(engine.Engine());
+    ::ReleaseCapture();
+    for (WPARAM keys : {WPARAM(MK_LBUTTON), WPARAM(0)})
+    {
+        Mouse(chart, WM_MOUSEMOVE, 310, 200, keys);
+        EXPECT_NE(chart, ::GetCapture()) << keys;
+    }
+    Mouse(chart, WM_LBUTTONUP, 310, 200);
+    ::ReleaseCapture();
+
+    // Data again: nothing is being dragged, and the mouse works as before.
+    ASSERT_EQ(1, SetSeries(engine, {{0, 1, 2, 3}, {0, 1, 2, 3}}));
+    EXPECT_EQ(-1, plot->m_nGrabbed);
+    Mouse(chart, WM_LBUTTONUP, 300, 200);
+    EXPECT_FALSE(plot->IsCursorPlaced(0));
+    Mouse(chart, WM_LBUTTONDOWN, 25, 200, MK_LBUTTON);
+    EXPECT_EQ(chart, ::GetCapture());
+    Mouse(chart, WM_MOUSEMOVE, 300, 200, MK_LBUTTON);
+    Mouse(chart, WM_LBUTTONUP, 300, 200);
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_TRUE(plot->IsCursorPlaced(0));
 }
 
 TEST(XyPlotPaint, SmallPlotsHaveNoDivisions)

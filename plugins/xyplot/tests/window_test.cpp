@@ -536,6 +536,34 @@ TEST(XyPlotWindow, DialogRoundThroughTheEngine)
     EXPECT_EQ(0u, SavedText(engine).find("T\t"));
 }
 
+TEST(XyPlotWindow, StoredAxisModeTwoKeptByTheDialog)
+{
+    CTestEngine engine;
+    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
+    const char text[] = "T\tAuto\tAuto\t2\t1\t1\t1\t1\t1\t16777215\t0\tAuto\tAuto\t\n";
+    engine.LoadConfig(text, static_cast<int>(strlen(text)));
+    // Neither radio button shows mode 2; it counts as multiple Y axes.
+    LRESULT single = -1, multi = -1;
+    BOOL yMax = TRUE, yMin = TRUE;
+    CModalDriver driver;
+    driver.Expect(ModalKind::Dialog, "属性")
+        .Do([&](HWND dlg) {
+            single = ::SendDlgItemMessageA(dlg, 8003, BM_GETCHECK, 0, 0);
+            multi = ::SendDlgItemMessageA(dlg, 8004, BM_GETCHECK, 0, 0);
+            yMax = ::IsWindowEnabled(::GetDlgItem(dlg, 8006));
+            yMin = ::IsWindowEnabled(::GetDlgItem(dlg, 8009));
+        })
+        .Click(IDOK);
+    EXPECT_EQ(0, engine.Properties().result);
+    for (auto& f : driver.Failures())
+        ADD_FAILURE() << f;
+    EXPECT_EQ(BST_UNCHECKED, single);
+    EXPECT_EQ(BST_UNCHECKED, multi);
+    EXPECT_FALSE(yMax);
+    EXPECT_FALSE(yMin);
+    EXPECT_EQ(text, SavedText(engine));
+}
+
 } // namespace
 
 namespace
