@@ -172,6 +172,10 @@ class CWinTrend : public CChartWnd
     void ShowHeaderControls(); // colour button and grid box from the header
     void OpenPenMenu(int pen, CPoint point);
     void Pan(int dx);
+    // The span item the wheel steps to: towards the user the longest item
+    // shorter than the window's span, away the shortest longer one; -1 past
+    // either end.
+    int WheelSpanItem(CWnd* list, bool shorter, int* span) const;
     // Start edit and span list read for apply and the steps: false after a
     // message.
     bool ReadStart(bool checkYear, int64_t* start);
