@@ -318,13 +318,13 @@ void CWinTrend::DrawCursorLine(CDC* pDC)
         return;
     const COLORREF contrast = ContrastColor(m_header.background);
     CPen pen(PS_SOLID, 1, contrast);
+    CFont font;
     const int saved = pDC->SaveDC();
     pDC->SelectObject(&pen);
     pDC->MoveTo(m_nCursorX, m_rcPlot.top);
     pDC->LineTo(m_nCursorX, m_rcPlot.bottom);
     if (m_nLegendWidth > 7)
     {
-        CFont font;
         MakeFont(font, 14);
         pDC->SelectObject(&font);
         pDC->SetBkMode(TRANSPARENT);
