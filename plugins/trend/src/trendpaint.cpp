@@ -142,7 +142,9 @@ void CWinTrend::DrawTimeAxis(CDC* pDC, bool print)
     CFont font;
     MakeFont(font, print ? -13 : 13);
     const int saved = pDC->SaveDC();
-    pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcAxis.bottom);
+    // The printout sets no clipping: labels at the plot's edges print whole.
+    if (!print)
+        pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcAxis.bottom);
     pDC->SelectObject(&pen);
     pDC->SelectObject(&font);
     pDC->SetTextColor(print ? RGB(0, 0, 0) : ContrastColor(m_header.background));
