@@ -186,7 +186,7 @@ class CWinTrend : public CChartWnd
     bool TakeStartAndSpan(const CModalGuard& guard, bool checkYear, int64_t* start, int* span);
 
     // The steps shared by the screen and the printout; print selects black
-    // texts and curves, grey dashed grids, markers and no clip saving.
+    // texts and curves, grey dashed grids, markers and an unclipped time axis.
     void DrawTimeAxis(CDC* pDC, bool print);
     void DrawYAxes(CDC* pDC, bool print);
     void DrawCurves(CDC* pDC, bool print);
