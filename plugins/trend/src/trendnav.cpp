@@ -257,6 +257,30 @@ void CWinTrend::OnNext()
     }
 }
 
+int CWinTrend::WheelSpanItem(CWnd* list, bool shorter, int* span) const
+{
+    // From the window's span, not the list's selection: a loaded, imported
+    // or clamped span reaches the list as its text only.
+    int best = -1;
+    const int count = static_cast<int>(list->SendMessage(CB_GETCOUNT));
+    for (int i = 0; i < count; ++i)
+    {
+        char text[40] = "";
+        if (list->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(i)) >= static_cast<LRESULT>(sizeof text))
+            continue;
+        list->SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        const int item = ParseSpan(text);
+        const bool beyond = shorter ? item < m_span : item > m_span;
+        const bool nearer = best < 0 || (shorter ? item > *span : item < *span);
+        if (beyond && nearer)
+        {
+            best = i;
+            *span = item;
+        }
+    }
+    return best;
+}
+
 BOOL CWinTrend::OnMouseWheel(UINT flags, short delta, CPoint point)
 {
     (void)flags;
@@ -266,17 +290,13 @@ BOOL CWinTrend::OnMouseWheel(UINT flags, short delta, CPoint point)
         point.y > m_rcPlot.bottom)
         return TRUE;
     CWnd* list = Control(IDC_TREND_SPAN);
-    if (!list)
+    if (!list || delta == 0)
         return TRUE;
-    const int sel = static_cast<int>(list->SendMessage(CB_GETCURSEL));
-    const int count = static_cast<int>(list->SendMessage(CB_GETCOUNT));
-    if ((delta < 0 && sel <= 0) || (delta > 0 && sel >= count - 1) || delta == 0)
+    int newSpan = 0;
+    const int next = WheelSpanItem(list, delta < 0, &newSpan);
+    if (next < 0)
         return TRUE;
-    const int next = delta < 0 ? sel - 1 : sel + 1;
     list->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(next));
-    CString text;
-    list->GetWindowText(text);
-    const int newSpan = ParseSpan(text);
     const int dx = point.x - m_rcPlot.left;
     int64_t start = m_start + QnFloatToInt64(static_cast<double>(m_span) / w * dx) -
                     QnFloatToInt64(static_cast<double>(newSpan) / w * dx);

@@ -142,7 +142,9 @@ void CWinTrend::DrawTimeAxis(CDC* pDC, bool print)
     CFont font;
     MakeFont(font, print ? -13 : 13);
     const int saved = pDC->SaveDC();
-    pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcAxis.bottom);
+    // The printout sets no clipping: labels at the plot's edges print whole.
+    if (!print)
+        pDC->IntersectClipRect(m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcAxis.bottom);
     pDC->SelectObject(&pen);
     pDC->SelectObject(&font);
     pDC->SetTextColor(print ? RGB(0, 0, 0) : ContrastColor(m_header.background));
@@ -318,13 +320,13 @@ void CWinTrend::DrawCursorLine(CDC* pDC)
         return;
     const COLORREF contrast = ContrastColor(m_header.background);
     CPen pen(PS_SOLID, 1, contrast);
+    CFont font;
     const int saved = pDC->SaveDC();
     pDC->SelectObject(&pen);
     pDC->MoveTo(m_nCursorX, m_rcPlot.top);
     pDC->LineTo(m_nCursorX, m_rcPlot.bottom);
     if (m_nLegendWidth > 7)
     {
-        CFont font;
         MakeFont(font, 14);
         pDC->SelectObject(&font);
         pDC->SetBkMode(TRANSPARENT);

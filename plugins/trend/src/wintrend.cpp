@@ -441,9 +441,12 @@ void CWinTrend::OnEditTag()
     const INT_PTR answer = dlg.DoModal();
     if (!guard.IsAlive())
         return;
+    // Cancel changes nothing, the selection included.
+    if (answer != IDOK)
+        return;
     // Scripts may have changed the pens while the dialog was open.
     pen = m_tags.GetAt(index);
-    if (answer == IDOK && pen && strcmp(pen->m_record.name, before.name) == 0)
+    if (pen && strcmp(pen->m_record.name, before.name) == 0)
     {
         pen->m_record = dlg.m_record;
         TerminateRecordTexts(&pen->m_record);

@@ -172,6 +172,10 @@ class CWinTrend : public CChartWnd
     void ShowHeaderControls(); // colour button and grid box from the header
     void OpenPenMenu(int pen, CPoint point);
     void Pan(int dx);
+    // The span item the wheel steps to: towards the user the longest item
+    // shorter than the window's span, away the shortest longer one; -1 past
+    // either end.
+    int WheelSpanItem(CWnd* list, bool shorter, int* span) const;
     // Start edit and span list read for apply and the steps: false after a
     // message.
     bool ReadStart(bool checkYear, int64_t* start);
@@ -182,7 +186,7 @@ class CWinTrend : public CChartWnd
     bool TakeStartAndSpan(const CModalGuard& guard, bool checkYear, int64_t* start, int* span);
 
     // The steps shared by the screen and the printout; print selects black
-    // texts and curves, grey dashed grids, markers and no clip saving.
+    // texts and curves, grey dashed grids, markers and an unclipped time axis.
     void DrawTimeAxis(CDC* pDC, bool print);
     void DrawYAxes(CDC* pDC, bool print);
     void DrawCurves(CDC* pDC, bool print);

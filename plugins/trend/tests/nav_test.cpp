@@ -70,6 +70,13 @@ class TrendNav : public ::testing::Test
         e[9].type = PT_INT; // fixed range
         m_engine.Call(call);
     }
+    // A turn of the wheel at a client point.
+    void Wheel(int x, int y, short delta)
+    {
+        POINT p = {x, y};
+        ::ClientToScreen(Chart(), &p);
+        ::SendMessageA(Chart(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(p.x, p.y));
+    }
     const EngineRequest* LastHistory()
     {
         for (size_t i = m_engine.m_requests.size(); i-- > 0;)
@@ -248,33 +255,110 @@ TEST_F(TrendNav, WheelChangesTheSpanAroundThePointer)
     Click(3006);
     HWND list = ::GetDlgItem(Chart(), 3004);
     ASSERT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 10);
-    auto wheel = [&](int x, int y, short delta) {
-        POINT p = {x, y};
-        ::ClientToScreen(Chart(), &p);
-        ::SendMessageA(Chart(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(p.x, p.y));
-    };
     // Over the legend: nothing.
     m_engine.ClearLogs();
-    wheel(1000, 100, -120);
+    Wheel(1000, 100, -120);
     EXPECT_EQ(m_engine.CountRequests(REQ_READHIS), 0);
     EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 10);
     // Towards the user in the middle of the plot: 12 minutes, the time
     // under the pointer kept (start + 450 - 360).
-    wheel(8 + 450, 200, -120);
+    Wheel(8 + 450, 200, -120);
     EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 9);
     const EngineRequest* his = LastHistory();
     ASSERT_NE(his, nullptr);
     EXPECT_EQ(his->start, (kStart + 90) * 10);
     EXPECT_EQ(his->end, (kStart + 90 + 720) * 10);
-    // On the first item a turn towards the user changes nothing.
-    ::SendMessageA(list, CB_SETCURSEL, 0, 0);
-    m_engine.ClearLogs();
-    wheel(8 + 450, 200, -120);
-    EXPECT_EQ(m_engine.CountRequests(REQ_READHIS), 0);
-    EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 0);
-    ::SendMessageA(list, CB_SETCURSEL, 24, 0);
-    wheel(8 + 450, 200, 120);
-    EXPECT_EQ(m_engine.CountRequests(REQ_READHIS), 0);
+    // On the shortest span a turn towards the user changes nothing, on the
+    // longest one a turn away.
+    const struct
+    {
+        const char* span;
+        short delta;
+    } kEnds[] = {{"0-0:0:30", -120}, {"31-0:0:0", 120}};
+    for (const auto& end : kEnds)
+    {
+        SCOPED_TRACE(end.span);
+        SetText(3004, end.span);
+        Click(3006);
+        m_engine.ClearLogs();
+        Wheel(8 + 450, 200, end.delta);
+        EXPECT_EQ(m_engine.CountRequests(REQ_READHIS), 0);
+        EXPECT_EQ(Text(3004), end.span);
+    }
+}
+
+// The wheel steps from the window's own span, wherever it came from: a
+// loaded or an imported span reaches the list as its text only, while the
+// list's selection stays where it was.
+TEST_F(TrendNav, WheelStepsFromALoadedOrImportedSpan)
+{
+    struct Case
+    {
+        const char* label;
+        uint32_t span;
+        bool imported;
+        short delta;
+        int64_t next;     // the span afterwards; 0: the wheel does nothing
+        const char* text; // the list's text afterwards
+    };
+    const Case kCases[] = {
+        {"600 s loaded, towards the user", 600, false, -120, 480, "0-0:8:0"},
+        {"600 s loaded, away", 600, false, 120, 720, "0-0:12:0"},
+        {"3600 s loaded, towards the user", 3600, false, -120, 1800, "0-0:30:0"},
+        {"3600 s loaded, away", 3600, false, 120, 7200, "0-2:0:0"},
+        {"31 days loaded, towards the user", 2678400, false, -120, 1382400, "16-0:0:0"},
+        {"31 days loaded, away: past the last item", 2678400, false, 120, 0, "31- 0:0:0"},
+        {"30 s loaded, towards the user: past the first item", 30, false, -120, 0, "0:0:30"},
+        {"5000 s imported, towards the user", 5000, true, -120, 3600, "0-1:0:0"},
+        {"5000 s imported, away", 5000, true, 120, 7200, "0-2:0:0"},
+    };
+    const std::string path = BesideTestProgram("trend_nav_span.zpc");
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        // The window from the known start with the list's own span first.
+        SetText(3003, "2011-10-8 12:34:50");
+        SetText(3004, "0-0:15:0");
+        Click(3006);
+        std::vector<char> config(64 + 256, 0);
+        ChartHeader* h = reinterpret_cast<ChartHeader*>(config.data());
+        h->background = 0xFFFFFF;
+        h->trend.span = c.span;
+        snprintf(config.data() + 64, 80, "T1");
+        if (c.imported)
+        {
+            FILE* f = fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            const uint32_t head[2] = {CHART_MAGIC_TREND, static_cast<uint32_t>(config.size())};
+            fwrite(head, 1, sizeof head, f);
+            fwrite(config.data(), 1, config.size(), f);
+            fclose(f);
+            CModalDriver driver;
+            driver.Expect(ModalKind::FileDialog).FileName(path.c_str()).Click(IDOK);
+            Click(3009);
+            ASSERT_TRUE(driver.WaitDone());
+        }
+        else
+            m_engine.LoadConfig(config.data(), static_cast<int>(config.size()));
+        m_engine.ClearLogs();
+        // At the plot's left edge the start is the time under the pointer.
+        Wheel(8, 200, c.delta);
+        EXPECT_EQ(Text(3004), c.text);
+        const EngineRequest* his = LastHistory();
+        if (!c.next)
+        {
+            EXPECT_EQ(his, nullptr);
+            continue;
+        }
+        ASSERT_NE(his, nullptr);
+        EXPECT_EQ(his->start, kStart * 10);
+        EXPECT_EQ(his->end - his->start, c.next * 10);
+        std::vector<char> saved;
+        m_engine.SaveConfig(CHART_CONFIG_MAX, &saved);
+        ASSERT_GE(saved.size(), 64u);
+        EXPECT_EQ(reinterpret_cast<const ChartHeader*>(saved.data())->trend.span, static_cast<uint32_t>(c.next));
+    }
+    remove(path.c_str());
 }
 
 TEST_F(TrendNav, ExportAndImportThroughTheFileDialogs)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "afxtextrec.h"
+#include "gdiwatch.h"
 #include "testbitmap.h"
 #include "testengine.h"
 #include "wintrend.h"
@@ -571,6 +572,14 @@ TEST_F(TrendPaint, CursorLineWithItsReadings)
     ASSERT_EQ(readings.size(), 2u);
     ExpectText(readings[0], "1.2E-05", {952, 24, 1148, 44}, DT_LEFT | DT_TOP, kBlack);
     ExpectText(readings[1], "45", {952, 60, 1148, 80}, DT_LEFT | DT_TOP, kBlack);
+    // The readings' font is released only after the context has let it go.
+    {
+        CTestBitmap plain(1148, 478);
+        CSelectedDeleteWatch watch(plain.Dc());
+        f.m_pTrend->DrawChart(CDC::FromHandle(plain.Dc()), CRect(0, 0, 1148, 478));
+        EXPECT_EQ(watch.Selected(), std::vector<DWORD>{});
+        ASSERT_EQ(f.Find("2011-10-8 12:42:23").size(), 2u); // the watched drawing had its line
+    }
 
     // On a black chart the line and the texts turn white.
     f.m_pTrend->m_header.background = RGB(0, 0, 0);

@@ -103,6 +103,46 @@ TEST(TrendPrint, PrintoutIsBlackWithMarkersAndNoHiddenCurve)
     EXPECT_EQ(bmp.Pixel(600, 460), RGB(255, 255, 255));
 }
 
+// Printing sets no clipping: a time label at either edge of the plot is
+// printed whole, past the plot's side, where the screen cuts it.
+TEST(TrendPrint, TimeLabelsAtThePlotsEdgesPrintWhole)
+{
+    RegisterTrendClass();
+    struct Case
+    {
+        const char* label;
+        int64_t start; // ticks every 90 s on the 900-pixel plot
+        RECT beyond;   // the label rows past the plot's side
+        const char* png;
+    };
+    const Case kCases[] = {
+        // A tick 2 s in, at x 10: its label reaches left of the plot at 8.
+        {"left edge", kPrintStart + 68, {0, 413, 8, 447}, "trend_print_label_left.png"},
+        // A tick 898 s in, at x 906: its label reaches right of 908.
+        {"right edge", kPrintStart - 18, {909, 413, 940, 447}, "trend_print_label_right.png"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        CTestEngine engine;
+        ASSERT_TRUE(engine.Open("", "qn_trend_4.0", 1148, 478, false));
+        CWinTrend* trend = TrendOf(engine);
+        ASSERT_NE(trend, nullptr);
+        trend->m_start = c.start;
+        trend->m_end = c.start + 900;
+        trend->m_span = 900;
+        CTestBitmap bmp(1148, 478, RGB(255, 255, 255));
+        trend->PrintChart(CDC::FromHandle(bmp.Dc()), CRect(0, 0, 1148, 478));
+        bmp.SavePng(c.png);
+        // Text pixels, smoothed to grey at the glyphs' edges.
+        int inked = 0;
+        for (int y = c.beyond.top; y < c.beyond.bottom; ++y)
+            for (int x = c.beyond.left; x < c.beyond.right; ++x)
+                inked += bmp.Pixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
+        EXPECT_GT(inked, 10);
+    }
+}
+
 TEST(TrendPrint, MarkerShapes)
 {
     CTestBitmap bmp(200, 40, RGB(255, 255, 255));

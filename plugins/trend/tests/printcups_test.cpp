@@ -270,6 +270,13 @@ TEST(TrendPrintCups, PageShowsTheFrameCurvesAndMarkers)
     EXPECT_EQ(page.CountDark(0, 0, page.width, map.Y(0) - 2), 0);
     EXPECT_EQ(page.CountDark(0, 0, map.X(0) - 2, page.height), 0);
 
+    // The last time label (its tick at x 888, 20 client pixels from the
+    // plot's right side) is printed whole, past that side: printing clips
+    // no axis.
+    const CRect axis = trend->m_rcAxis;
+    EXPECT_GT(page.CountDark(r + 3, map.Y(axis.top + 5), map.X(plot.right + 30), map.Y(axis.bottom)), 10)
+        << "the last time label is cut at the plot's right side";
+
     // The curves of pens 0 (20, shape 0) and 2 (80, shape 2) across the
     // plot, right of the axis labels; the hidden pen 1 (50) draws none.
     const int curveLeft = map.X(plot.left + 40);

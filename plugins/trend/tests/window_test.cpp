@@ -481,6 +481,7 @@ TEST_F(TrendWindow, SwatchMenuEditsThePenThroughTheTagDialog)
         bool edited;
         const char* second; // the second pen's name afterwards
         int reads;          // history reads afterwards, -1: any
+        bool stillSelected; // the edit command opens the second pen again
     };
     const Case kCases[] = {
         {"OK",
@@ -491,8 +492,10 @@ TEST_F(TrendWindow, SwatchMenuEditsThePenThroughTheTagDialog)
                  .Type(7013, "5")
                  .Click(IDOK);
          },
-         true, "T2", -1},
-        {"cancel", [](CTestEngine&, CModalStep& s) { s.Check(7014, false).Type(7012, "-5").Cancel(); }, false, "T2", 0},
+         true, "T2", -1, false},
+        // Cancel changes nothing, the selected pen included.
+        {"cancel", [](CTestEngine&, CModalStep& s) { s.Check(7014, false).Type(7012, "-5").Cancel(); }, false, "T2", 0,
+         true},
         // A script deletes the pen while the dialog is open: OK changes
         // nothing of the pen that moved into its place.
         {"pen deleted meanwhile",
@@ -508,7 +511,7 @@ TEST_F(TrendWindow, SwatchMenuEditsThePenThroughTheTagDialog)
                  .Type(7013, "5")
                  .Click(IDOK);
          },
-         false, "T3", -1},
+         false, "T3", -1, false},
     };
     for (const Case& c : kCases)
     {
@@ -558,6 +561,23 @@ TEST_F(TrendWindow, SwatchMenuEditsThePenThroughTheTagDialog)
         {
             EXPECT_EQ(engine.CountRequests(REQ_READHIS), c.reads);
         }
+
+        // The edit command again, without a press on a swatch.
+        CModalDriver again(c.stillSelected ? 15000 : 1000);
+        if (c.stillSelected)
+            again.Expect(ModalKind::Dialog, "标签属性")
+                .Do([](HWND tag) {
+                    char name[80] = "";
+                    ::GetDlgItemTextA(tag, 7010, name, sizeof name);
+                    EXPECT_STREQ(name, "T2");
+                })
+                .Cancel();
+        ::SendMessageA(engine.Chart(), WM_COMMAND, MAKEWPARAM(32773, 0), 0);
+        if (c.stillSelected)
+        {
+            EXPECT_TRUE(again.WaitDone()) << (again.Failures().empty() ? "" : again.Failures()[0]);
+        }
+        EXPECT_EQ(again.Unexpected(), 0);
     }
 }
 
