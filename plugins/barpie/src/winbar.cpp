@@ -411,10 +411,9 @@ int CWinBar::OnEditProperties()
 
 int CWinBar::OnLoadConfig(PlugBuffer* buffer)
 {
-    if (!buffer)
-        return 0;
     PlugTagRecord records[CHART_MAX_TAGS];
-    int n = ChartParseConfig(buffer->data, buffer->length, &m_header, records, CHART_MAX_TAGS);
+    int n = ChartParseConfig(buffer ? buffer->data : nullptr, PlugBuffer::Readable(buffer), &m_header, records,
+                             CHART_MAX_TAGS);
     if (n == CHART_PARSE_NONE)
         return 0;
     m_header.yZero = FiniteOrZero(m_header.yZero);

@@ -298,6 +298,38 @@ TEST_P(BarWindow, LoadConfigTable)
     EXPECT_EQ(1, SavedCount(engine));
 }
 
+TEST_P(BarWindow, LoadConfigReadsTheLengthButNeverPastTheCapacity)
+{
+    // The block holds a header (background 0x123456) and three tags in every
+    // row; the buffer's fields say how much of it the window may read.
+    std::vector<char> block = Config(0x123456, 1, 0, Named(3));
+    struct Case
+    {
+        const char* label;
+        int capacity;
+        int length;
+        bool data;
+        uint32_t background; // saved afterwards (0xFFFFFF: nothing was loaded)
+        int tags;
+    };
+    const Case kCases[] = {
+        {"length above the capacity: the capacity's two tags", 64 + 512, 64 + 768, true, 0x123456, 2},
+        {"length below the capacity: the length's one tag", 64 + 768, 64 + 256, true, 0x123456, 1},
+        {"capacity 0: nothing", 0, 64 + 768, true, 0xFFFFFF, 0},
+        {"no data: nothing", 64 + 768, 64 + 768, false, 0xFFFFFF, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        CTestEngine engine;
+        ASSERT_TRUE(Open(engine));
+        PlugBuffer buffer = {c.capacity, c.length, 0, c.data ? block.data() : nullptr};
+        EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, &buffer).result);
+        EXPECT_EQ(c.background, SavedU32(engine, 0));
+        EXPECT_EQ(c.tags, SavedCount(engine));
+    }
+}
+
 TEST_P(BarWindow, YZeroFromTheStripEdit)
 {
     if (B().pie)

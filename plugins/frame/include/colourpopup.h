@@ -22,10 +22,16 @@ class CColourPopup : public CWnd, public CDeferredDelete
 {
   public:
     // Creates the pop-up at once with the screen point as its top-left
-    // corner; m_hWnd stays null when the window could not be made.
+    // corner. When IsCreated() is false its window was not made, and the
+    // object, which then never deletes itself, is the creator's to delete.
     CColourPopup(CPoint p, COLORREF crColour, CColorButton* pParentWnd, LPCSTR szDefaultText = nullptr,
                  LPCSTR szCustomText = nullptr);
     ~CColourPopup() override;
+
+    BOOL IsCreated() const
+    {
+        return m_bCreated;
+    }
 
     // Cell numbers besides the colours 0 to 39.
     enum : int
@@ -117,6 +123,8 @@ class CColourPopup : public CWnd, public CDeferredDelete
     }
     void SendToButton(UINT message, COLORREF colour);
 
-    HWND m_hButton; // the button's window: messages go there only while it exists
-    BOOL m_bEnding; // one ending only, however many reasons arrive
+    HWND m_hButton;       // the button's window: messages go there only while it exists
+    BOOL m_bEnding;       // one ending only, however many reasons arrive
+    BOOL m_bConstructing; // a window dying now leaves its object to the creator
+    BOOL m_bCreated;      // what creating the window gave
 };

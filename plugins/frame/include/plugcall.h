@@ -105,6 +105,10 @@ struct PlugBuffer
     static int Reserve(PlugBuffer* buffer, int size);
     // Frees the block; every field 0.
     static void Free(PlugBuffer* buffer);
+    // The bytes at data that a reader may take: the length, never more than
+    // the capacity; 0 without a block. A sender's length can name bytes it
+    // never allocated.
+    static int Readable(const PlugBuffer* buffer);
 };
 
 static_assert(sizeof(PlugValue) == 16, "PlugValue size");

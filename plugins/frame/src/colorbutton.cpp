@@ -74,7 +74,7 @@ BOOL CColorButton::OnClicked()
     GetWindowRect(&rc);
     CColourPopup* popup =
         new CColourPopup(CPoint(rc.left, rc.bottom), m_crColour, this, m_strDefaultText, m_strCustomText);
-    if (!popup->m_hWnd)
+    if (!popup->IsCreated())
     {
         // No window: no pop-up, and the button does not stay pressed.
         delete popup;

@@ -66,13 +66,15 @@ CColourPopup::CColourPopup(CPoint p, COLORREF crColour, CColorButton* pParentWnd
                            LPCSTR szCustomText)
     : m_nNumColours(40), m_nNumColumns(8), m_nNumRows(5), m_nBoxSize(18), m_nMargin(::GetSystemMetrics(SM_CXEDGE)),
       m_nCurrentSel(INVALID_COLOUR), m_nChosenColourSel(INVALID_COLOUR), m_crInitialColour(crColour),
-      m_crColour(crColour), m_pParent(pParentWnd), m_bChildWindowVisible(FALSE), m_hButton(nullptr), m_bEnding(FALSE)
+      m_crColour(crColour), m_pParent(pParentWnd), m_bChildWindowVisible(FALSE), m_hButton(nullptr), m_bEnding(FALSE),
+      m_bConstructing(TRUE), m_bCreated(FALSE)
 {
     m_nNumRows = (m_nNumColours + m_nNumColumns - 1) / m_nNumColumns;
     int minBox = 2 * ::GetSystemMetrics(SM_CXEDGE) + 7;
     if (minBox > m_nBoxSize)
         m_nBoxSize = minBox;
-    Create(p, crColour, pParentWnd, szDefaultText, szCustomText);
+    m_bCreated = Create(p, crColour, pParentWnd, szDefaultText, szCustomText);
+    m_bConstructing = FALSE;
 }
 
 CColourPopup::~CColourPopup() = default;
@@ -118,7 +120,13 @@ BOOL CColourPopup::Create(CPoint p, COLORREF crColour, CColorButton* pParentWnd,
                                      ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)),
                                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr);
     if (!CreateEx(0, cls, "", WS_VISIBLE | WS_POPUP, p.x, p.y, 100, 100, m_hButton, nullptr, nullptr))
+    {
+        // Refused after the class library attached it (a CBT hook, say): the
+        // handle is dead and must not stay mapped to this object.
+        if (m_hWnd && !::IsWindow(m_hWnd))
+            Detach();
         return FALSE;
+    }
     m_WindowRect.SetRect(p.x, p.y, p.x + 100, p.y + 100);
     SetWindowSize();
     CreateToolTips();
@@ -233,9 +241,12 @@ LRESULT CColourPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     MSG msg = {m_hWnd, message, wParam, lParam, 0, {0, 0}};
     m_ToolTip.RelayEvent(&msg);
     // Another window took the mouse: take it back, except while the colour
-    // dialog is up (it needs the mouse) or the pop-up is ending.
+    // dialog is up (it needs the mouse) or the pop-up is ending. A mouse
+    // nobody holds stays free: losing the focus let it go for a window
+    // opened meanwhile.
+    HWND hCapture = ::GetCapture();
     if (m_hWnd && !m_bChildWindowVisible && !m_bEnding && message != WM_NCDESTROY && message != WM_DESTROY &&
-        ::GetCapture() != m_hWnd && ::IsWindowVisible(m_hWnd))
+        hCapture && hCapture != m_hWnd && ::IsWindowVisible(m_hWnd))
         ::SetCapture(m_hWnd);
     return CWnd::WindowProc(message, wParam, lParam);
 }
@@ -243,6 +254,10 @@ LRESULT CColourPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CColourPopup::OnNcDestroy()
 {
     CWnd::OnNcDestroy();
+    // A window that fails while the object is being made (WM_CREATE):
+    // the constructor is still running, and its creator deletes the object.
+    if (m_bConstructing)
+        return;
     if (DeleteNowOrDefer())
         delete this;
 }

@@ -125,3 +125,10 @@ void PlugBuffer::Free(PlugBuffer* buffer)
     buffer->reserved = 0;
     buffer->data = nullptr;
 }
+
+int PlugBuffer::Readable(const PlugBuffer* buffer)
+{
+    if (!buffer || !buffer->data || buffer->length <= 0 || buffer->capacity <= 0)
+        return 0;
+    return buffer->length < buffer->capacity ? buffer->length : buffer->capacity;
+}

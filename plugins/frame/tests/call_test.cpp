@@ -111,3 +111,31 @@ TEST(PlugBuffer, FailedReservationLeavesNothing)
         PlugBuffer::Free(&b);
     }
 }
+
+TEST(PlugBuffer, AReaderMayTakeTheLengthButNeverMoreThanTheCapacity)
+{
+    char block[16] = {};
+    struct Case
+    {
+        const char* label;
+        int capacity;
+        int length;
+        char* data;
+        int readable;
+    };
+    const Case kCases[] = {
+        {"length within the capacity", 16, 10, block, 10},
+        {"length equal to the capacity", 16, 16, block, 16},
+        {"length above the capacity", 16, 8256, block, 16},
+        {"capacity 0", 0, 10, block, 0},
+        {"no data", 16, 10, nullptr, 0},
+        {"negative length", 16, -1, block, 0},
+        {"negative capacity", -5, 10, block, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        PlugBuffer b = {c.capacity, c.length, 0, c.data};
+        EXPECT_EQ(c.readable, PlugBuffer::Readable(&b)) << c.label;
+    }
+    EXPECT_EQ(0, PlugBuffer::Readable(nullptr));
+}

@@ -346,6 +346,151 @@ TEST(ColorButton, ThePopupTakesTheCaptureBack)
     Key(popup->m_hWnd, VK_ESCAPE);
 }
 
+TEST(ColorButton, LosingTheFocusLetsTheMouseGo)
+{
+    // A message box or pop-up picture opened meanwhile must get the clicks:
+    // the pop-up stays open without the capture until another window takes
+    // the mouse from it.
+    struct Way
+    {
+        const char* name;
+        std::function<void(HWND popup, HWND other)> loseFocus;
+    };
+    const Way kWays[] = {
+        {"WM_KILLFOCUS", [](HWND popup, HWND other) { ::SendMessageA(popup, WM_KILLFOCUS, WPARAM(other), 0); }},
+        {"the focus moves to another window",
+         [](HWND popup, HWND other) {
+             ::SetFocus(popup);
+             EXPECT_EQ(::GetFocus(), popup);
+             ::SetFocus(other);
+             EXPECT_EQ(::GetFocus(), other);
+         }},
+    };
+    for (const Way& w : kWays)
+    {
+        // The other window first: showing it moves the focus too.
+        CNoteParent other;
+        ASSERT_TRUE(other.Create(400, 400, 20, 20)) << w.name;
+        ButtonFixture f(kOdd);
+        CColourPopup* popup = f.Open();
+        ASSERT_NE(popup, nullptr) << w.name;
+        HWND h = popup->m_hWnd;
+        ASSERT_EQ(::GetCapture(), h) << w.name;
+        w.loseFocus(h, other.m_hWnd);
+        EXPECT_NE(::GetCapture(), h) << w.name;
+        Move(popup, CellCentre(popup, 2));
+        EXPECT_NE(::GetCapture(), h) << w.name << ": a later message keeps it free";
+        EXPECT_TRUE(::IsWindow(h)) << w.name;
+        // Taken by another window, the mouse comes back to the pop-up.
+        ::SetCapture(other.m_hWnd);
+        Move(popup, CellCentre(popup, 3));
+        EXPECT_EQ(::GetCapture(), h) << w.name;
+        Key(h, VK_ESCAPE);
+        EXPECT_FALSE(::IsWindow(h)) << w.name;
+    }
+}
+
+// A thread's CBT hook that spoils the creation of the windows owned by one
+// window: it refuses them, or gives them a procedure whose WM_CREATE fails.
+// It runs after the class library's own hook has attached the window.
+class CSpoilCreation
+{
+  public:
+    enum class Kind
+    {
+        Refuse,
+        FailCreate,
+    };
+    CSpoilCreation(HWND owner, Kind kind)
+    {
+        s_owner = owner;
+        s_kind = kind;
+        s_spoiled = nullptr;
+        m_hHook = ::SetWindowsHookExA(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~CSpoilCreation()
+    {
+        if (m_hHook)
+            ::UnhookWindowsHookEx(m_hHook);
+    }
+    CSpoilCreation(const CSpoilCreation&) = delete;
+    CSpoilCreation& operator=(const CSpoilCreation&) = delete;
+    bool Installed() const
+    {
+        return m_hHook != nullptr;
+    }
+    static HWND Spoiled()
+    {
+        return s_spoiled;
+    }
+
+  private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->hwndParent == s_owner)
+        {
+            HWND hWnd = reinterpret_cast<HWND>(wParam);
+            s_spoiled = hWnd;
+            if (s_kind == Kind::Refuse)
+                return 1;
+            s_next = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FailCreateProc)));
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static LRESULT CALLBACK FailCreateProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_CREATE)
+            return -1;
+        return ::CallWindowProcA(s_next, hWnd, message, wParam, lParam);
+    }
+    static HWND s_owner;
+    static Kind s_kind;
+    static HWND s_spoiled;
+    static WNDPROC s_next;
+    HHOOK m_hHook = nullptr;
+};
+HWND CSpoilCreation::s_owner = nullptr;
+CSpoilCreation::Kind CSpoilCreation::s_kind = CSpoilCreation::Kind::Refuse;
+HWND CSpoilCreation::s_spoiled = nullptr;
+WNDPROC CSpoilCreation::s_next = nullptr;
+
+TEST(ColorButton, APopupWhoseWindowIsNotMadeLeavesNothingBehind)
+{
+    struct Case
+    {
+        const char* name;
+        CSpoilCreation::Kind kind;
+    };
+    const Case kCases[] = {
+        {"refused by a CBT hook", CSpoilCreation::Kind::Refuse},
+        {"WM_CREATE fails", CSpoilCreation::Kind::FailCreate},
+    };
+    for (const Case& c : kCases)
+    {
+        ButtonFixture f(kOdd);
+        {
+            CSpoilCreation spoil(f.button.m_hWnd, c.kind);
+            ASSERT_TRUE(spoil.Installed()) << c.name;
+            ::SendMessageA(f.button.m_hWnd, BM_CLICK, 0, 0);
+            HWND spoiled = CSpoilCreation::Spoiled();
+            ASSERT_NE(spoiled, nullptr) << c.name << ": the pop-up's creation was tried";
+            EXPECT_FALSE(::IsWindow(spoiled)) << c.name;
+            EXPECT_EQ(CWnd::FromHandlePermanent(spoiled), nullptr) << c.name << ": no object keeps the dead window";
+            EXPECT_FALSE(f.button.IsPopupOpen()) << c.name << ": the button does not stay pressed";
+            EXPECT_EQ(f.button.GetPopupWindow(), nullptr) << c.name;
+            EXPECT_NE(::GetCapture(), spoiled) << c.name;
+            EXPECT_TRUE(f.parent.m_notes.empty()) << c.name << ": no pop-up was opened";
+        }
+        // The next click opens a pop-up as ever.
+        CColourPopup* popup = f.Open();
+        ASSERT_NE(popup, nullptr) << c.name;
+        EXPECT_EQ(f.parent.m_notes, std::vector<Note>{N(CPN_DROPDOWN, kOdd)}) << c.name;
+        Key(popup->m_hWnd, VK_ESCAPE);
+        EXPECT_FALSE(f.button.IsPopupOpen()) << c.name;
+    }
+}
+
 TEST(ColorButton, ADestroyedButtonEndsItsPopupSilently)
 {
     {

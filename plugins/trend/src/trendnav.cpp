@@ -470,11 +470,10 @@ int CWinTrend::OnEditProperties()
 
 int CWinTrend::OnLoadConfig(PlugBuffer* buffer)
 {
-    if (!buffer || !buffer->data)
-        return PLUG_OK;
     ChartHeader header;
     PlugTagRecord records[CHART_MAX_TAGS];
-    const int parsed = ChartParseConfig(buffer->data, buffer->length, &header, records, CHART_MAX_TAGS);
+    const int parsed = ChartParseConfig(buffer ? buffer->data : nullptr, PlugBuffer::Readable(buffer), &header, records,
+                                        CHART_MAX_TAGS);
     if (parsed == CHART_PARSE_NONE)
         return PLUG_OK;
     m_header = header;

@@ -196,6 +196,39 @@ TEST_F(TrendWindow, LoadConfigTable)
     EXPECT_GE(second.CountRequests(REQ_TAGGETATTR), 3);
 }
 
+TEST_F(TrendWindow, LoadConfigReadsTheLengthButNeverPastTheCapacity)
+{
+    // The block holds a header (span 3600) and three pens in every row; the
+    // buffer's fields say how much of it the window may read.
+    std::vector<char> block = Config(3600, 3);
+    struct Case
+    {
+        const char* label;
+        int capacity;
+        int length;
+        bool data;
+        uint32_t span; // saved afterwards (900: nothing was loaded)
+        int pens;
+    };
+    const Case kCases[] = {
+        {"length above the capacity: the capacity's two pens", 64 + 512, 64 + 768, true, 3600, 2},
+        {"length below the capacity: the length's one pen", 64 + 768, 64 + 256, true, 3600, 1},
+        {"capacity 0: nothing", 0, 64 + 768, true, 900, 0},
+        {"no data: nothing", 64 + 768, 64 + 768, false, 900, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        CTestEngine engine;
+        ASSERT_TRUE(engine.Open(kPlugin, kClass, 1148, 478));
+        PlugBuffer buffer = {c.capacity, c.length, 0, c.data ? block.data() : nullptr};
+        EXPECT_EQ(engine.Command(REQ_PLUG_LOADCONFIG, &buffer).result, PLUG_OK);
+        int pens = -1;
+        EXPECT_EQ(SavedHeader(engine, &pens).trend.span, c.span);
+        EXPECT_EQ(pens, c.pens);
+    }
+}
+
 TEST_F(TrendWindow, RealTimeConfigKeepsItsSpanAndGoesToTheNewestValues)
 {
     CTestEngine engine;

@@ -328,10 +328,7 @@ int CWinXyPlot::OnEditProperties()
 
 int CWinXyPlot::OnLoadConfig(PlugBuffer* buffer)
 {
-    if (!buffer || buffer->length <= 0 || !buffer->data)
-        return 0;
-    // At most the capacity: a length beyond it names bytes the buffer lacks.
-    int n = buffer->length < buffer->capacity ? buffer->length : buffer->capacity;
+    const int n = PlugBuffer::Readable(buffer);
     if (n <= 0)
         return 0;
     CString text(buffer->data, n);

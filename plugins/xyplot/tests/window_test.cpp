@@ -362,20 +362,39 @@ TEST(XyPlotWindow, PictureClosedUnderTheDialog)
 
 TEST(XyPlotWindow, LoadConfigReadsAtMostTheCapacity)
 {
-    CTestEngine engine;
-    ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
-    // A length beyond the capacity: only the capacity's bytes are read.
     char bytes[] = "ABC\tDEF\tGHI\t";
-    PlugBuffer buf = {4, 100, 0, bytes};
-    EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, &buf).result);
-    EXPECT_EQ(0u, SavedText(engine).find("ABC\tAuto\tAuto\t"));
-    // A length with no data: nothing read, nothing changed.
-    PlugBuffer none = {0, 10, 0, nullptr};
-    EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, &none).result);
-    EXPECT_EQ(0u, SavedText(engine).find("ABC\t"));
-    int size = -1;
-    engine.ConfigSize(&size);
-    EXPECT_EQ(static_cast<int>(SavedText(engine).size()), size);
+    struct Case
+    {
+        const char* label;
+        int capacity;
+        int length;
+        bool data;
+        const char* start; // of the saved text; null: nothing was loaded
+    };
+    const Case kCases[] = {
+        {"length above the capacity: the capacity's bytes", 4, 100, true, "ABC\tAuto\tAuto\t"},
+        {"length below the capacity: the length's bytes", 12, 4, true, "ABC\tAuto\tAuto\t"},
+        {"capacity 0: nothing", 0, 12, true, nullptr},
+        {"no data: nothing", 12, 12, false, nullptr},
+        {"no data and capacity 0: nothing", 0, 10, false, nullptr},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        CTestEngine engine;
+        ASSERT_TRUE(engine.Open(kPlugin, kClass, 600, 400));
+        const std::string before = SavedText(engine);
+        PlugBuffer buf = {c.capacity, c.length, 0, c.data ? bytes : nullptr};
+        EXPECT_EQ(0, engine.Command(REQ_PLUG_LOADCONFIG, &buf).result);
+        const std::string after = SavedText(engine);
+        if (c.start)
+            EXPECT_EQ(0u, after.find(c.start));
+        else
+            EXPECT_EQ(before, after);
+        int size = -1;
+        engine.ConfigSize(&size);
+        EXPECT_EQ(static_cast<int>(after.size()), size);
+    }
 }
 
 // Curve pixels in the left third of the plot, upper and lower half.

@@ -1,4 +1,4 @@
-// The charts' float-to-integer conversion.
+// The float-to-integer conversion of the value records.
 #include "plugconv.h"
 
 #include <gtest/gtest.h>

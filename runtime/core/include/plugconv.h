@@ -1,6 +1,7 @@
-// The one float-to-integer conversion of the charts: truncation toward zero,
-// NaN gives 0 and a value out of the target's range gives the nearest end of
-// the range. A plain cast of such a value is undefined in C++, and the
+// The one float-to-integer conversion of the value records (CBaseVal's
+// readers) and of the charts (call arguments, pixels): truncation toward
+// zero, NaN gives 0 and a value out of the target's range gives the nearest
+// end of the range. A plain cast of such a value is undefined in C++, and the
 // processor's answer (the lowest value) would put a pixel at the far edge.
 #pragma once
 
