@@ -46,10 +46,14 @@ struct TagSpec
 {
     std::string name;
     uint32_t colour;
+    std::string type = "";
+    std::string unit = "";
+    std::string description = "";
 };
 
 // A configuration: the 64-byte header and one 256-byte record per tag
-// (name at 0, colour at 216).
+// (name at 0, description at 80, unit at 160, type name at 176, colour at
+// 216).
 inline std::vector<char> Config(uint32_t background, uint32_t grid, double yZero, const std::vector<TagSpec>& tags)
 {
     std::vector<char> bytes(64 + 256 * tags.size(), 0);
@@ -60,6 +64,9 @@ inline std::vector<char> Config(uint32_t background, uint32_t grid, double yZero
     {
         char* r = &bytes[64 + 256 * i];
         memcpy(r, tags[i].name.c_str(), tags[i].name.size());
+        memcpy(r + 80, tags[i].description.c_str(), tags[i].description.size());
+        memcpy(r + 160, tags[i].unit.c_str(), tags[i].unit.size());
+        memcpy(r + 176, tags[i].type.c_str(), tags[i].type.size());
         memcpy(r + 216, &tags[i].colour, 4);
     }
     return bytes;
@@ -89,6 +96,14 @@ inline std::string SavedName(qntest::CTestEngine& engine, int i)
 {
     std::vector<char> b = Saved(engine);
     return std::string(&b[64 + 256 * i], strnlen(&b[64 + 256 * i], 80));
+}
+
+// A text field of saved record i, at its offset in the record.
+inline std::string SavedText(qntest::CTestEngine& engine, int i, int offset)
+{
+    std::vector<char> b = Saved(engine);
+    const char* field = &b[64 + 256 * i + offset];
+    return std::string(field, strnlen(field, 256 - offset));
 }
 
 inline uint32_t SavedColour(qntest::CTestEngine& engine, int i)
