@@ -25,11 +25,18 @@ struct Build
     const char* editCaption; // dialog 1003
     int editDelete;          // its delete button
     int editName;            // its read-only name edit
+    // The file dialogs: caption and the one file type they offer.
+    const char* exportTitle;
+    const char* exportType;
+    const char* importTitle;
+    const char* importType;
 };
 
 const Build kBuilds[] = {
-    {"qn_bar_r.dll", "qni_bar_r_4.0", false, 0xFA101492u, ".zbr", "编辑标签", 1012, 1010},
-    {"qn_pie_r.dll", "qni_pie_r_4.0", true, 0xFA101593u, ".zpr", "编辑属性", 1010, 1012},
+    {"qn_bar_r.dll", "qni_bar_r_4.0", false, 0xFA101492u, ".zbr", "编辑标签", 1012, 1010, "导出实时棒图插件配置文件",
+     "zbr(实时棒图插件配置)文件(*.zbr)", "导入实时棒图插件配置文件", "实时棒图插件配置文件(*.zbr)"},
+    {"qn_pie_r.dll", "qni_pie_r_4.0", true, 0xFA101593u, ".zpr", "编辑属性", 1010, 1012, "导出实时饼图插件配置文件",
+     "zbr(实时饼棒图插件配置)文件(*.zpr)", "导入实时饼图插件配置文件", "实时棒图插件配置文件(*.zpr)"},
 };
 
 inline void PrintTo(const Build& b, std::ostream* os)
