@@ -59,11 +59,9 @@ void CWinBar::OnExport()
     int size = 0;
     OnGetConfigSize(&size);
     CBufferHolder hold;
+    // Nothing has been touched yet: without memory the command just ends.
     if (!PlugBuffer::Reserve(&hold.buffer, size + 8) || OnSaveConfig(&hold.buffer) != 0)
-    {
-        Tell(kExportFailed);
         return;
-    }
     CFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite))
     {

@@ -8,7 +8,11 @@
 
 void BarTag::Reset()
 {
+    // An item made after another was deleted may take its address: only the
+    // serial tells them apart.
+    static unsigned s_nLastSerial = 0;
     memset(this, 0, sizeof *this);
+    m_serial = ++s_nLastSerial;
 }
 
 int BarTag::Resolve(HWND hEngineWnd)

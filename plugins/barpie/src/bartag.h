@@ -15,7 +15,9 @@ struct BarTag
     CBaseVal m_value;       // all zero until the first reading
     int m_resolved;         // 1 once the engine confirmed the tag
     int m_resolvedType;     // the tag's data type as the engine reported it
+    unsigned m_serial;      // new for every item, so that a tag is found again after a modal call
 
+    // Clears the item and gives it its serial.
     void Reset();
     // Asks the engine for the tag's attributes; 1 when it knows the tag.
     int Resolve(HWND hEngineWnd);

@@ -49,7 +49,7 @@ void CDlgTagAttr::SetRecord(const PlugTagRecord& record)
     m_btnColor.SetColor(m_record.color);
 }
 
-BOOL CDlgTagAttr::RunAdd(HWND hOwner, BOOL (*exists)(void*, const char*), void* context, bool (*alive)(void*))
+TagAddResult CDlgTagAttr::RunAdd(HWND hOwner, const CTagAddTarget& target)
 {
     m_bAddMode = 1;
     PlugTagRecord record;
@@ -60,10 +60,12 @@ BOOL CDlgTagAttr::RunAdd(HWND hOwner, BOOL (*exists)(void*, const char*), void* 
     for (;;)
     {
         INT_PTR answer = DoModal();
-        if ((alive && !alive(context)) || answer != IDOK)
-            return FALSE;
-        if (!exists(context, m_record.name))
-            return TRUE;
+        if (target.IsGone() || answer != IDOK)
+            return TAGADD_CANCELLED;
+        if (target.IsFull())
+            return TAGADD_FULL;
+        if (!target.HasName(m_record.name))
+            return TAGADD_TAKEN;
         AfxShowMessageBox(hOwner, "标签已经存在!", kCaption, MB_OK | MB_ICONWARNING);
         // The dialog comes back with what the user entered.
         SetRecord(m_record);
@@ -164,9 +166,36 @@ ON_MESSAGE(CPN_SELENDOK, &CBarTagAttr::OnColorChosen)
 ON_COLOUR_NOTICES(CBarTagAttr)
 END_MESSAGE_MAP()
 
+// Around each tag dialog that the properties dialog runs: meanwhile its OK
+// waits, since it would take the rows without that dialog's change.
+class CNestedTagDialog
+{
+  public:
+    explicit CNestedTagDialog(CBarTagAttr* pDlg) : m_pDlg(pDlg)
+    {
+        if (m_pDlg->m_nNested++ == 0)
+            EnableOk(FALSE);
+    }
+    ~CNestedTagDialog()
+    {
+        if (--m_pDlg->m_nNested == 0)
+            EnableOk(TRUE);
+    }
+    CNestedTagDialog(const CNestedTagDialog&) = delete;
+    CNestedTagDialog& operator=(const CNestedTagDialog&) = delete;
+
+  private:
+    void EnableOk(BOOL bEnable)
+    {
+        if (HWND ok = ::GetDlgItem(m_pDlg->m_hWnd, IDOK))
+            ::EnableWindow(ok, bEnable);
+    }
+    CBarTagAttr* m_pDlg;
+};
+
 CBarTagAttr::CBarTagAttr() noexcept
     : CDialog(IDD_BARTAGATTR), m_hEngineWnd(nullptr), m_background(0xFFFFFF), m_pTags(nullptr), m_bModified(0),
-      m_nCount(0), m_nGrid(0), m_fYZero(0.0)
+      m_nCount(0), m_nGrid(0), m_fYZero(0.0), m_nNested(0)
 {
     memset(m_records, 0, sizeof m_records);
 }
@@ -194,19 +223,48 @@ BOOL CBarTagAttr::OnInitDialog()
     return TRUE;
 }
 
+bool CBarTagAttr::RefuseWhenFull()
+{
+    if (m_list.GetItemCount() < kMaxRows)
+        return false;
+    AfxShowMessageBox(m_hWnd, "已经达到最大标签数,不能再添加!", kCaption, MB_OK | MB_ICONWARNING);
+    return true;
+}
+
 void CBarTagAttr::OnAdd()
 {
-    if (m_list.GetItemCount() >= kMaxRows)
-    {
-        AfxShowMessageBox(m_hWnd, "已经达到最大标签数,不能再添加!", kCaption, MB_OK | MB_ICONWARNING);
+    if (RefuseWhenFull())
         return;
-    }
     CDlgTagAttr dlg;
     dlg.m_hEngineWnd = m_hEngineWnd;
-    auto exists = [](void* self, const char* name) -> BOOL {
-        return static_cast<CBarTagAttr*>(self)->m_list.HasName(name);
-    };
-    if (!dlg.RunAdd(m_hWnd, exists, this))
+    // The tag dialog has no owner: this dialog's buttons, a second add among
+    // them, work while it runs.
+    class CTarget : public CTagAddTarget
+    {
+      public:
+        explicit CTarget(const CBarTagAttr* self) : m_self(self)
+        {
+        }
+        bool IsFull() const override
+        {
+            return m_self->m_list.GetItemCount() >= kMaxRows;
+        }
+        bool HasName(const char* name) const override
+        {
+            return m_self->m_list.HasName(name);
+        }
+
+      private:
+        const CBarTagAttr* m_self;
+    } target(this);
+    TagAddResult result;
+    {
+        CNestedTagDialog nested(this);
+        result = dlg.RunAdd(m_hWnd, target);
+    }
+    if (result == TAGADD_FULL)
+        RefuseWhenFull();
+    if (result != TAGADD_TAKEN)
         return;
     m_list.AddRow(dlg.m_record);
     m_bModified = 1;
@@ -217,11 +275,20 @@ void CBarTagAttr::OnEdit()
     int row = m_list.SelectedRowOrWarn();
     if (row < 0)
         return;
+    const CString name = m_list.GetItemText(row, 0);
     CDlgTagAttr dlg;
     dlg.m_bAddMode = 0;
     dlg.m_hEngineWnd = m_hEngineWnd;
     dlg.SetRecord(m_list.GetRow(row, Automatic()));
-    if (dlg.DoModal() != IDOK)
+    {
+        CNestedTagDialog nested(this);
+        if (dlg.DoModal() != IDOK)
+            return;
+    }
+    // Rows may have been deleted or added while the tag dialog ran: the row
+    // is found again by its name, which the dialog does not change.
+    row = m_list.FindRow(name, row);
+    if (row < 0)
         return;
     m_list.SetRow(row, dlg.m_record);
     m_bModified = 1;
@@ -262,6 +329,9 @@ LRESULT CBarTagAttr::OnColorChosen(WPARAM wParam, LPARAM lParam)
 
 void CBarTagAttr::OnOK()
 {
+    // Enter, or a command sent by another program, while a tag dialog runs.
+    if (m_nNested > 0)
+        return;
     int n = m_list.GetItemCount();
     if (n > 32)
         n = 32;

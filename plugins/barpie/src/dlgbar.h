@@ -10,6 +10,29 @@
 #include <afxcmn.h>
 #include <afxddx.h>
 
+// The list a tag is added to, asked each time the add dialog ends with OK:
+// the dialogs run without an owner, so the list may have changed meanwhile.
+class CTagAddTarget
+{
+  public:
+    virtual ~CTagAddTarget() = default;
+    // The caller's window went while the dialog ran.
+    virtual bool IsGone() const
+    {
+        return false;
+    }
+    virtual bool IsFull() const = 0;
+    virtual bool HasName(const char* name) const = 0;
+};
+
+// What CDlgTagAttr::RunAdd ended with.
+enum TagAddResult
+{
+    TAGADD_TAKEN,     // the record in m_record, its name not in the list
+    TAGADD_CANCELLED, // or the caller is gone
+    TAGADD_FULL,      // the list reached its limit while the dialog ran
+};
+
 // Dialog 1002: a tag's name (typed or picked) and its colour.
 class CDlgTagAttr : public CDialog
 {
@@ -18,11 +41,10 @@ class CDlgTagAttr : public CDialog
 
     void SetRecord(const PlugTagRecord& record);
 
-    // Adding a tag: a red record, the dialog run until its name is not
-    // taken (exists answers) or the user cancels; alive is asked after each
-    // run (the caller may be gone). TRUE with the record in m_record.
-    BOOL RunAdd(HWND hOwner, BOOL (*exists)(void* context, const char* name), void* context,
-                bool (*alive)(void* context) = nullptr);
+    // Adding a tag: a red record, the dialog run until its name is not in
+    // the target or the user cancels; a name there already is told with
+    // hOwner as the message's owner, and the dialog comes back with it.
+    TagAddResult RunAdd(HWND hOwner, const CTagAddTarget& target);
 
     CButton m_btnPick;
     CColorButton m_btnColor;
@@ -91,4 +113,9 @@ class CBarTagAttr : public CDialog
     LRESULT OnNotifyMsg(WPARAM wParam, LPARAM lParam);
     LRESULT OnColorChosen(WPARAM wParam, LPARAM lParam);
     DECLARE_COLOUR_NOTICES()
+
+  private:
+    friend class CNestedTagDialog;
+    bool RefuseWhenFull();
+    int m_nNested; // tag dialogs of this one that are running
 };

@@ -315,16 +315,22 @@ LRESULT CWinBar::OnMouseHover(WPARAM, LPARAM lParam)
 
 void CWinBar::EditTag(int index)
 {
-    if (index < 0 || index >= m_tags.GetCount())
+    const BarTag* tag = m_tags.GetAt(index);
+    if (!tag)
         return;
+    const unsigned serial = tag->m_serial;
     CDlgTagEdit dlg;
-    dlg.m_color = m_tags.GetAt(index)->m_record.color;
-    dlg.m_strName = m_tags.GetAt(index)->m_record.name;
+    dlg.m_color = tag->m_record.color;
+    dlg.m_strName = tag->m_record.name;
     CModalGuard guard(this);
     INT_PTR answer = dlg.DoModal();
-    // The engine may have destroyed the chart, or the list may have changed,
-    // while the dialog ran.
-    if (!guard.IsAlive() || answer != IDOK || index >= m_tags.GetCount())
+    if (!guard.IsAlive() || answer != IDOK)
+        return;
+    // The dialog has no owner: other swatches, Tag+, an import or the engine
+    // may have changed the list meanwhile. The tag is found again; when it
+    // went, there is nothing to change.
+    index = IndexOfSerial(serial);
+    if (index < 0)
         return;
     if (dlg.m_bDelete)
         m_tags.RemoveAt(index);
@@ -333,30 +339,66 @@ void CWinBar::EditTag(int index)
     InvalidateChart();
 }
 
+int CWinBar::IndexOfSerial(unsigned serial) const
+{
+    for (int i = 0; i < m_tags.GetCount(); ++i)
+        if (m_tags.GetAt(i)->m_serial == serial)
+            return i;
+    return -1;
+}
+
+bool CWinBar::RefuseWhenFull() const
+{
+    if (m_tags.GetCount() < kMaxInteractiveTags)
+        return false;
+    AfxShowMessageBox(nullptr, "已经达到最大标签数,不能再添加!", kCaption, MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
 void CWinBar::OnTagAdd()
 {
-    if (m_tags.GetCount() >= kMaxInteractiveTags)
-    {
-        AfxShowMessageBox(nullptr, "已经达到最大标签数,不能再添加!", kCaption, MB_OK | MB_ICONINFORMATION);
+    if (RefuseWhenFull())
         return;
-    }
     CDlgTagAttr dlg;
     dlg.m_hEngineWnd = m_hEngineWnd;
     CModalGuard guard(this);
-    struct Context
+    // The dialog has no owner: while it runs, a second Tag+, an import or the
+    // engine may fill the list, and the engine may destroy the chart.
+    class CTarget : public CTagAddTarget
     {
-        CWinBar* self;
-        CModalGuard* guard;
-    } context{this, &guard};
-    auto exists = [](void* c, const char* name) -> BOOL {
-        return static_cast<Context*>(c)->self->m_tags.Find(name) != nullptr;
-    };
-    // The engine may destroy the chart while the dialog runs.
-    auto alive = [](void* c) { return static_cast<Context*>(c)->guard->IsAlive(); };
-    if (!dlg.RunAdd(nullptr, exists, &context, alive))
-        return;
-    m_tags.Add(dlg.m_record);
-    InvalidateChart();
+      public:
+        CTarget(const CWinBar* self, const CModalGuard* guard) : m_self(self), m_guard(guard)
+        {
+        }
+        bool IsGone() const override
+        {
+            return !m_guard->IsAlive();
+        }
+        bool IsFull() const override
+        {
+            return m_self->m_tags.GetCount() >= kMaxInteractiveTags;
+        }
+        bool HasName(const char* name) const override
+        {
+            return m_self->m_tags.Find(name) != nullptr;
+        }
+
+      private:
+        const CWinBar* m_self;
+        const CModalGuard* m_guard;
+    } target(this, &guard);
+    switch (dlg.RunAdd(nullptr, target))
+    {
+    case TAGADD_TAKEN:
+        m_tags.Add(dlg.m_record);
+        InvalidateChart();
+        break;
+    case TAGADD_FULL:
+        RefuseWhenFull();
+        break;
+    default:
+        break;
+    }
 }
 
 void CWinBar::OnYZeroApply()

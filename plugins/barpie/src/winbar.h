@@ -57,6 +57,10 @@ class CWinBar : public CChartWnd
     void DrawLegend(CDC* dc);
     void DrawChart(CDC* dc); // DrawBars, or DrawPie in the pie build
     void EditTag(int index);
+    // The index of the tag with that serial, -1 when it is gone.
+    int IndexOfSerial(unsigned serial) const;
+    // Tag+ at the limit: tells the user so and answers true.
+    bool RefuseWhenFull() const;
     int HitTest(CPoint point) const;
     // The controls take the header: colour button, Y zero edit.
     void RefreshControls();

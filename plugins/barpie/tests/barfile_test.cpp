@@ -3,7 +3,9 @@
 // messages of files that cannot be opened or created.
 #include "barwin_common.h"
 
+#include <dlgs.h>
 #include <stdio.h>
+#include <string.h>
 
 using namespace qntest;
 using namespace bartest;
@@ -58,18 +60,128 @@ bool Exists(const std::string& path)
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Runs import or export with the file dialog answered by path; a message box
-// that follows is answered and its text returned.
-std::string RunFileCommand(CTestEngine& engine, int id, const std::string& path, bool expectMessage)
+// What a file command showed: its file dialog's caption and file types, and
+// the text of a message box that followed.
+struct FileCommandSeen
 {
+    std::string caption;
+    std::vector<std::string> types;
+    std::string message;
+};
+
+// Runs import or export with the file dialog answered by path; a message box
+// that follows is answered.
+FileCommandSeen RunFileCommand(CTestEngine& engine, int id, const std::string& path, bool expectMessage)
+{
+    FileCommandSeen seen;
     CModalDriver driver;
-    driver.Expect(ModalKind::FileDialog).FileName(path.c_str()).Answer(IDOK);
+    driver.Expect(ModalKind::FileDialog)
+        .Do([&](HWND dlg) {
+            HWND types = ::GetDlgItem(dlg, cmb1);
+            int n = static_cast<int>(::SendMessageA(types, CB_GETCOUNT, 0, 0));
+            for (int i = 0; i < n; ++i)
+            {
+                char text[256] = {};
+                if (::SendMessageA(types, CB_GETLBTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof text))
+                    ::SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                seen.types.push_back(text);
+            }
+        })
+        .FileName(path.c_str())
+        .Answer(IDOK);
     if (expectMessage)
         driver.Expect(ModalKind::MessageBox, "提示").Answer(IDOK);
     Command(engine, id);
     EXPECT_TRUE(driver.Done()) << path;
     EXPECT_EQ(0, driver.Unexpected()) << path;
-    return expectMessage ? driver.Seen(1).text : std::string();
+    seen.caption = driver.Seen(0).caption;
+    if (expectMessage)
+        seen.message = driver.Seen(1).text;
+    return seen;
+}
+
+// Points one imported function of a loaded module elsewhere, for the life of
+// the object: how a test makes the chart's own calls of the C library or the
+// system fail.
+class CImportPatch
+{
+  public:
+    CImportPatch(HMODULE module, const char* dll, const char* function, void* replacement)
+    {
+        BYTE* base = reinterpret_cast<BYTE*>(module);
+        const IMAGE_NT_HEADERS32* nt =
+            reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp)
+        {
+            if (_stricmp(reinterpret_cast<const char*>(base + imp->Name), dll) != 0)
+                continue;
+            auto* names = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + imp->OriginalFirstThunk);
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + imp->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots)
+            {
+                if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal))
+                    continue;
+                auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0)
+                {
+                    m_slot = &slots->u1.Function;
+                    m_original = *m_slot;
+                    Put(reinterpret_cast<DWORD>(replacement));
+                    return;
+                }
+            }
+        }
+    }
+    ~CImportPatch()
+    {
+        if (m_slot)
+            Put(m_original);
+    }
+    CImportPatch(const CImportPatch&) = delete;
+    CImportPatch& operator=(const CImportPatch&) = delete;
+    bool Patched() const
+    {
+        return m_slot != nullptr;
+    }
+    template <class F> F Original() const
+    {
+        return reinterpret_cast<F>(m_original);
+    }
+
+  private:
+    void Put(DWORD value)
+    {
+        DWORD old;
+        ::VirtualProtect(m_slot, sizeof *m_slot, PAGE_READWRITE, &old);
+        *m_slot = value;
+        ::VirtualProtect(m_slot, sizeof *m_slot, old, &old);
+    }
+    DWORD* m_slot = nullptr;
+    DWORD m_original = 0;
+};
+
+// The failures the patches below bring about.
+size_t g_failSize = 0; // realloc of a new block of this size fails
+int g_writesLeft = 0;  // WriteFile succeeds this many times more
+void* (*g_realloc)(void*, size_t) = nullptr;
+BOOL(WINAPI* g_writeFile)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) = nullptr;
+
+void* FailingRealloc(void* block, size_t size)
+{
+    if (!block && size == g_failSize)
+        return nullptr;
+    return g_realloc(block, size);
+}
+
+BOOL WINAPI FailingWriteFile(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped)
+{
+    if (g_writesLeft-- > 0)
+        return g_writeFile(file, data, size, written, overlapped);
+    ::SetLastError(ERROR_DISK_FULL);
+    if (written)
+        *written = 0;
+    return FALSE;
 }
 
 } // namespace
@@ -80,9 +192,14 @@ TEST_P(BarFiles, ExportedFileImportsIntoAFreshWindow)
     ASSERT_TRUE(Open(engine));
     Load(engine, Config(0x123456, 0, 2.5, {{"A", 1}, {"B", 2}, {"C", 3}}));
     std::vector<char> saved = Saved(engine);
+    // Typed without its extension: the dialog adds this build's.
     std::string path = Path("roundtrip");
     ::DeleteFileA(path.c_str());
-    RunFileCommand(engine, 3010, path, false);
+    std::string typed = path.substr(0, path.size() - 4);
+    FileCommandSeen exported = RunFileCommand(engine, 3010, typed, false);
+    EXPECT_EQ(B().exportTitle, exported.caption);
+    EXPECT_EQ(std::vector<std::string>{B().exportType}, exported.types);
+    EXPECT_FALSE(Exists(typed));
 
     std::vector<char> file = ReadFile(path);
     ASSERT_EQ(8u + 64 + 256 * 3, file.size());
@@ -96,7 +213,9 @@ TEST_P(BarFiles, ExportedFileImportsIntoAFreshWindow)
 
     CTestEngine fresh;
     ASSERT_TRUE(Open(fresh));
-    RunFileCommand(fresh, 3009, path, false);
+    FileCommandSeen imported = RunFileCommand(fresh, 3009, path, false);
+    EXPECT_EQ(B().importTitle, imported.caption);
+    EXPECT_EQ(std::vector<std::string>{B().importType}, imported.types);
     EXPECT_EQ(saved, Saved(fresh));
     EXPECT_EQ(3, fresh.CountRequests(REQ_TAGGETATTR)) << "resolved at once";
 }
@@ -137,7 +256,7 @@ TEST_P(BarFiles, ImportRefusesWhatIsNotItsOwnWholeFile)
         std::vector<char> before = Saved(engine);
         std::string path = Path("import");
         WriteFile(path, c.ownMagic ? B().magic : other, c.length, c.data);
-        std::string message = RunFileCommand(engine, 3009, path, c.refused);
+        std::string message = RunFileCommand(engine, 3009, path, c.refused).message;
         if (c.refused)
         {
             EXPECT_EQ("导入错误,文件可能被非法修改!", message) << c.name;
@@ -159,13 +278,52 @@ TEST_P(BarFiles, FilesThatCannotBeOpenedOrCreatedAreReported)
 
     std::string missing = Path("missing");
     ::DeleteFileA(missing.c_str());
-    EXPECT_EQ("打开文件错误!文件可能不存在或无文件打开权限!", RunFileCommand(engine, 3009, missing, true));
+    EXPECT_EQ("打开文件错误!文件可能不存在或无文件打开权限!", RunFileCommand(engine, 3009, missing, true).message);
     EXPECT_EQ(before, Saved(engine));
 
     // A folder in which nothing can be created, whoever runs the test.
     std::string blocked = std::string("Z:\\proc\\barpie") + B().ext;
-    EXPECT_EQ("导出失败!无法创建文件!", RunFileCommand(engine, 3010, blocked, true));
+    EXPECT_EQ("导出失败!无法创建文件!", RunFileCommand(engine, 3010, blocked, true).message);
     EXPECT_FALSE(Exists(blocked));
+}
+
+// An export without memory for its buffer ends before any file is made, and
+// without a message; a file cut short by a failed write is told and removed.
+TEST_P(BarFiles, FailedExportLeavesNoFile)
+{
+    const struct
+    {
+        const char* name;
+        bool memory; // else the second write fails
+        bool message;
+    } cases[] = {
+        {"no memory for the buffer", true, false},
+        {"cut short after the head", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        CTestEngine engine;
+        ASSERT_TRUE(Open(engine));
+        Load(engine, Config(0xFFFFFF, 1, 0, Named(3)));
+        HMODULE chart = ::GetModuleHandleA(B().dll);
+        ASSERT_TRUE(chart);
+        std::string path = Path("failed");
+        ::DeleteFileA(path.c_str());
+        g_failSize = 64 + 256 * 3 + 8;
+        g_writesLeft = 1;
+        CImportPatch patch(chart, c.memory ? "msvcrt.dll" : "kernel32.dll", c.memory ? "realloc" : "WriteFile",
+                           c.memory ? reinterpret_cast<void*>(&FailingRealloc)
+                                    : reinterpret_cast<void*>(&FailingWriteFile));
+        ASSERT_TRUE(patch.Patched()) << c.name;
+        g_realloc = patch.Original<void* (*)(void*, size_t)>();
+        g_writeFile = patch.Original<BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED)>();
+        FileCommandSeen seen = RunFileCommand(engine, 3010, path, c.message);
+        if (c.message)
+        {
+            EXPECT_EQ("导出失败!无法创建文件!", seen.message) << c.name;
+        }
+        EXPECT_FALSE(Exists(path)) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, BarFiles, ::testing::ValuesIn(kBuilds), BuildName);

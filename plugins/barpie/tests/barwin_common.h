@@ -25,11 +25,18 @@ struct Build
     const char* editCaption; // dialog 1003
     int editDelete;          // its delete button
     int editName;            // its read-only name edit
+    // The file dialogs: caption and the one file type they offer.
+    const char* exportTitle;
+    const char* exportType;
+    const char* importTitle;
+    const char* importType;
 };
 
 const Build kBuilds[] = {
-    {"qn_bar_r.dll", "qni_bar_r_4.0", false, 0xFA101492u, ".zbr", "编辑标签", 1012, 1010},
-    {"qn_pie_r.dll", "qni_pie_r_4.0", true, 0xFA101593u, ".zpr", "编辑属性", 1010, 1012},
+    {"qn_bar_r.dll", "qni_bar_r_4.0", false, 0xFA101492u, ".zbr", "编辑标签", 1012, 1010, "导出实时棒图插件配置文件",
+     "zbr(实时棒图插件配置)文件(*.zbr)", "导入实时棒图插件配置文件", "实时棒图插件配置文件(*.zbr)"},
+    {"qn_pie_r.dll", "qni_pie_r_4.0", true, 0xFA101593u, ".zpr", "编辑属性", 1010, 1012, "导出实时饼图插件配置文件",
+     "zbr(实时饼棒图插件配置)文件(*.zpr)", "导入实时饼图插件配置文件", "实时棒图插件配置文件(*.zpr)"},
 };
 
 inline void PrintTo(const Build& b, std::ostream* os)
@@ -46,10 +53,14 @@ struct TagSpec
 {
     std::string name;
     uint32_t colour;
+    std::string type = "";
+    std::string unit = "";
+    std::string description = "";
 };
 
 // A configuration: the 64-byte header and one 256-byte record per tag
-// (name at 0, colour at 216).
+// (name at 0, description at 80, unit at 160, type name at 176, colour at
+// 216).
 inline std::vector<char> Config(uint32_t background, uint32_t grid, double yZero, const std::vector<TagSpec>& tags)
 {
     std::vector<char> bytes(64 + 256 * tags.size(), 0);
@@ -60,6 +71,9 @@ inline std::vector<char> Config(uint32_t background, uint32_t grid, double yZero
     {
         char* r = &bytes[64 + 256 * i];
         memcpy(r, tags[i].name.c_str(), tags[i].name.size());
+        memcpy(r + 80, tags[i].description.c_str(), tags[i].description.size());
+        memcpy(r + 160, tags[i].unit.c_str(), tags[i].unit.size());
+        memcpy(r + 176, tags[i].type.c_str(), tags[i].type.size());
         memcpy(r + 216, &tags[i].colour, 4);
     }
     return bytes;
@@ -89,6 +103,14 @@ inline std::string SavedName(qntest::CTestEngine& engine, int i)
 {
     std::vector<char> b = Saved(engine);
     return std::string(&b[64 + 256 * i], strnlen(&b[64 + 256 * i], 80));
+}
+
+// A text field of saved record i, at its offset in the record.
+inline std::string SavedText(qntest::CTestEngine& engine, int i, int offset)
+{
+    std::vector<char> b = Saved(engine);
+    const char* field = &b[64 + 256 * i + offset];
+    return std::string(field, strnlen(field, 256 - offset));
 }
 
 inline uint32_t SavedColour(qntest::CTestEngine& engine, int i)

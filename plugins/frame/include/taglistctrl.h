@@ -44,6 +44,9 @@ class CTagListCtrl : public CListCtrl
     // rest as in base.
     PlugTagRecord GetRow(int row, const PlugTagRecord& base) const;
     bool HasName(const char* name) const;
+    // The row of that name: hint when it still holds it, else the first,
+    // else -1.
+    int FindRow(const char* name, int hint = -1) const;
     int SelectedRow() const;
 
     // The selected row, or -1 after telling the user to select one.

@@ -101,10 +101,17 @@ PlugTagRecord CTagListCtrl::GetRow(int row, const PlugTagRecord& base) const
 
 bool CTagListCtrl::HasName(const char* name) const
 {
+    return FindRow(name) >= 0;
+}
+
+int CTagListCtrl::FindRow(const char* name, int hint) const
+{
+    if (hint >= 0 && hint < GetItemCount() && GetItemText(hint, 0) == name)
+        return hint;
     for (int i = 0; i < GetItemCount(); ++i)
         if (GetItemText(i, 0) == name)
-            return true;
-    return false;
+            return i;
+    return -1;
 }
 
 int CTagListCtrl::SelectedRow() const
