@@ -651,27 +651,38 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
     ::PostMessageA(soe[0], WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(soe[0]); }, 10000));
     ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(soe[0]) != FALSE; }, 30000));
-    // A row's text: black glyph pixels in the white cells below the header.
+    // A painted row: the first row's time cell below the header is white
+    // with the dark glyphs of its text in it (a window that has not painted
+    // yet is black). Waited for; the screenshot that showed it is saved.
     HWND table = ::GetWindow(soe[0], GW_CHILD);
     while (table && ::GetDlgCtrlID(table) != -1)
         table = ::GetWindow(table, GW_HWNDNEXT);
     ASSERT_NE(nullptr, table);
-    int dark = 0;
+    int white = 0, dark = 0, cellPixels = 0;
     WaitFor(
         [&] {
             auto soePx = Screenshot(soe[0], "demo_soe.png");
-            RECT outer, cell;
+            RECT outer;
             ::GetWindowRect(soe[0], &outer);
-            ::GetWindowRect(table, &cell);
-            dark = 0;
-            const int top = cell.top - outer.top + 22 + 3, left = cell.left - outer.left + 4;
-            for (int y = top; y < top + 16 && y < soePx->Height(); ++y)
-                for (int x = left; x < left + 180 && x < soePx->Width(); ++x)
-                    dark += (soePx->At(x, y) & 0xFF) < 0x60;
-            return dark > 10;
+            POINT client = {0, 0};
+            ::ClientToScreen(table, &client);
+            // Row 0 lies below the 22-pixel header; the time column is 190 wide.
+            const int top = client.y - outer.top + 22 + 2, left = client.x - outer.left + 2;
+            white = dark = cellPixels = 0;
+            for (int y = top; y < top + 18 && y < soePx->Height(); ++y)
+                for (int x = left; x < left + 186 && x < soePx->Width(); ++x)
+                {
+                    const uint32_t px = soePx->At(x, y);
+                    ++cellPixels;
+                    white += px == 0xFFFFFF;
+                    dark += (px & 0xFF) < 0x60 && ((px >> 8) & 0xFF) < 0x60 && ((px >> 16) & 0xFF) < 0x60;
+                }
+            return white * 2 > cellPixels && dark > 10;
         },
         15000);
-    EXPECT_GT(dark, 10);
+    EXPECT_GT(white * 2, cellPixels) << "the first row's time cell is not white (" << white << " of " << cellPixels
+                                     << " pixels)";
+    EXPECT_GT(dark, 10) << "no text in the first row's time cell";
 }
 
 namespace
