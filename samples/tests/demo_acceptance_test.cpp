@@ -579,6 +579,71 @@ bool ShowsColour(HWND hWnd, const char* png, uint32_t colour, uint32_t other = C
 }
 } // namespace
 
+// The pop-ups' and the XY plot's own buttons do what their labels say: the
+// titled pop-up's "关闭" closes that window and the tracked one's closes it,
+// the frame staying; the XY plot's "刷新曲线" fills the curves again, its
+// xy_dataend accepting the data as after the load script.
+TEST(DemoAcceptance, ThePopupsAndThePlotsOwnButtonsDoWhatTheirLabelsSay)
+{
+    CQnrunProcess qnrun(QN_DEMO_DIR, "buttons");
+    ASSERT_TRUE(qnrun.Started());
+    HWND frame = nullptr, engineWnd = nullptr;
+    ASSERT_TRUE(FrameAndEngine(qnrun, &frame, &engineWnd));
+    ASSERT_TRUE(WaitFor([&] { return qnrun.Engine().find("READREAL count=5") != std::string::npos; }, 30000));
+
+    // Each pop-up's button "关闭": item 5 of trend.qpic, item 4 of pump.qpic.
+    struct PopupCase
+    {
+        int openButton;
+        const char* title;
+        int closeButton;
+    };
+    const PopupCase kPopups[] = {
+        {kTitledPopupButton, "\xCE\xC2\xB6\xC8\xC7\xF7\xCA\xC6", 100 + 5}, // 温度趋势
+        {kTrackedPopupButton, "1#\xB1\xC3", 100 + 4},                      // 1#泵
+    };
+    for (const PopupCase& c : kPopups)
+    {
+        ::PostMessageA(::GetDlgItem(engineWnd, c.openButton), BM_CLICK, 0, 0);
+        std::vector<HWND> popup;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                popup = TopWindows(qnrun.Id(), "QNRUNCTRLV5", c.title);
+                return popup.size() == 1;
+            },
+            10000))
+            << c.title;
+        HWND close = ::GetDlgItem(popup[0], c.closeButton);
+        ASSERT_NE(nullptr, close) << c.title;
+        char label[16] = {};
+        ::GetWindowTextA(close, label, sizeof label);
+        EXPECT_STREQ("\xB9\xD8\xB1\xD5", label); // 关闭
+        ::PostMessageA(close, BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitFor([&] { return !::IsWindow(popup[0]); }, 10000)) << c.title << " stays open";
+        EXPECT_TRUE(::IsWindow(frame));
+    }
+
+    // The XY plot picture (button "XY曲线", item 23 of the start picture):
+    // its load script's xy_dataend, then the button's (item 9).
+    const std::string dataEnd = "PLUG_CALL item=1 iface=2 args= return=1 -> ack";
+    ::PostMessageA(::GetDlgItem(engineWnd, 100 + 23), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return Count(qnrun.Engine(), dataEnd) == 1; }, 30000)) << qnrun.Engine();
+    HWND refresh = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            refresh = ::GetDlgItem(engineWnd, 100 + 9);
+            return refresh != nullptr;
+        },
+        10000));
+    char label[32] = {};
+    ::GetWindowTextA(refresh, label, sizeof label);
+    ASSERT_STREQ("\xCB\xA2\xD0\xC2\xC7\xFA\xCF\xDF", label); // 刷新曲线
+    ::PostMessageA(refresh, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return Count(qnrun.Engine(), dataEnd) == 2; }, 10000))
+        << "the curves were not filled again:\n"
+        << qnrun.Engine().substr(qnrun.Engine().rfind(dataEnd));
+}
+
 // Under Xvfb with Wine's X11 driver: the start picture with the pump's lamp,
 // both pop-up kinds and the SOE window with rows from the simulated database,
 // each saved as a screenshot (demo_*.png beside the test).
