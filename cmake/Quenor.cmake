@@ -40,8 +40,21 @@ if(QUENOR_WIN32)
         add_library(GTest::gmock ALIAS gmock)
     endif()
 
-    # The Wine runner: ctest starts every Windows test through it.
+    # The Wine runner: ctest starts every Windows test through it, and it
+    # starts each program through wine-run-start.exe, built here so that it
+    # is there before any program of the build runs.
     set(QUENOR_WINE_PATH "${CMAKE_BINARY_DIR}/bin")
+    set(QUENOR_WINE_START ${CMAKE_BINARY_DIR}/wine-run-start.exe)
+    set(start_source ${CMAKE_CURRENT_LIST_DIR}/wine-run-start.cpp)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${start_source})
+    if(NOT EXISTS ${QUENOR_WINE_START} OR ${start_source} IS_NEWER_THAN ${QUENOR_WINE_START})
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -O2 -Wall -Wextra -static ${start_source} -o ${QUENOR_WINE_START}
+                        RESULT_VARIABLE start_result OUTPUT_VARIABLE start_output ERROR_VARIABLE start_output)
+        if(NOT start_result EQUAL 0 OR NOT start_output STREQUAL "")
+            file(REMOVE ${QUENOR_WINE_START})
+            message(FATAL_ERROR "wine-run-start.exe: ${start_output}")
+        endif()
+    endif()
     configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)

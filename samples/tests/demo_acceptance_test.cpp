@@ -579,6 +579,71 @@ bool ShowsColour(HWND hWnd, const char* png, uint32_t colour, uint32_t other = C
 }
 } // namespace
 
+// The pop-ups' and the XY plot's own buttons do what their labels say: the
+// titled pop-up's "关闭" closes that window and the tracked one's closes it,
+// the frame staying; the XY plot's "刷新曲线" fills the curves again, its
+// xy_dataend accepting the data as after the load script.
+TEST(DemoAcceptance, ThePopupsAndThePlotsOwnButtonsDoWhatTheirLabelsSay)
+{
+    CQnrunProcess qnrun(QN_DEMO_DIR, "buttons");
+    ASSERT_TRUE(qnrun.Started());
+    HWND frame = nullptr, engineWnd = nullptr;
+    ASSERT_TRUE(FrameAndEngine(qnrun, &frame, &engineWnd));
+    ASSERT_TRUE(WaitFor([&] { return qnrun.Engine().find("READREAL count=5") != std::string::npos; }, 30000));
+
+    // Each pop-up's button "关闭": item 5 of trend.qpic, item 4 of pump.qpic.
+    struct PopupCase
+    {
+        int openButton;
+        const char* title;
+        int closeButton;
+    };
+    const PopupCase kPopups[] = {
+        {kTitledPopupButton, "\xCE\xC2\xB6\xC8\xC7\xF7\xCA\xC6", 100 + 5}, // 温度趋势
+        {kTrackedPopupButton, "1#\xB1\xC3", 100 + 4},                      // 1#泵
+    };
+    for (const PopupCase& c : kPopups)
+    {
+        ::PostMessageA(::GetDlgItem(engineWnd, c.openButton), BM_CLICK, 0, 0);
+        std::vector<HWND> popup;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                popup = TopWindows(qnrun.Id(), "QNRUNCTRLV5", c.title);
+                return popup.size() == 1;
+            },
+            10000))
+            << c.title;
+        HWND close = ::GetDlgItem(popup[0], c.closeButton);
+        ASSERT_NE(nullptr, close) << c.title;
+        char label[16] = {};
+        ::GetWindowTextA(close, label, sizeof label);
+        EXPECT_STREQ("\xB9\xD8\xB1\xD5", label); // 关闭
+        ::PostMessageA(close, BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitFor([&] { return !::IsWindow(popup[0]); }, 10000)) << c.title << " stays open";
+        EXPECT_TRUE(::IsWindow(frame));
+    }
+
+    // The XY plot picture (button "XY曲线", item 23 of the start picture):
+    // its load script's xy_dataend, then the button's (item 9).
+    const std::string dataEnd = "PLUG_CALL item=1 iface=2 args= return=1 -> ack";
+    ::PostMessageA(::GetDlgItem(engineWnd, 100 + 23), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return Count(qnrun.Engine(), dataEnd) == 1; }, 30000)) << qnrun.Engine();
+    HWND refresh = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            refresh = ::GetDlgItem(engineWnd, 100 + 9);
+            return refresh != nullptr;
+        },
+        10000));
+    char label[32] = {};
+    ::GetWindowTextA(refresh, label, sizeof label);
+    ASSERT_STREQ("\xCB\xA2\xD0\xC2\xC7\xFA\xCF\xDF", label); // 刷新曲线
+    ::PostMessageA(refresh, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return Count(qnrun.Engine(), dataEnd) == 2; }, 10000))
+        << "the curves were not filled again:\n"
+        << qnrun.Engine().substr(qnrun.Engine().rfind(dataEnd));
+}
+
 // Under Xvfb with Wine's X11 driver: the start picture with the pump's lamp,
 // both pop-up kinds and the SOE window with rows from the simulated database,
 // each saved as a screenshot (demo_*.png beside the test).
@@ -651,27 +716,38 @@ TEST(DemoScreens, PopupsAndTheSoeWindowOnTheSample)
     ::PostMessageA(soe[0], WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(soe[0]); }, 10000));
     ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(soe[0]) != FALSE; }, 30000));
-    // A row's text: black glyph pixels in the white cells below the header.
+    // A painted row: the first row's time cell below the header is white
+    // with the dark glyphs of its text in it (a window that has not painted
+    // yet is black). Waited for; the screenshot that showed it is saved.
     HWND table = ::GetWindow(soe[0], GW_CHILD);
     while (table && ::GetDlgCtrlID(table) != -1)
         table = ::GetWindow(table, GW_HWNDNEXT);
     ASSERT_NE(nullptr, table);
-    int dark = 0;
+    int white = 0, dark = 0, cellPixels = 0;
     WaitFor(
         [&] {
             auto soePx = Screenshot(soe[0], "demo_soe.png");
-            RECT outer, cell;
+            RECT outer;
             ::GetWindowRect(soe[0], &outer);
-            ::GetWindowRect(table, &cell);
-            dark = 0;
-            const int top = cell.top - outer.top + 22 + 3, left = cell.left - outer.left + 4;
-            for (int y = top; y < top + 16 && y < soePx->Height(); ++y)
-                for (int x = left; x < left + 180 && x < soePx->Width(); ++x)
-                    dark += (soePx->At(x, y) & 0xFF) < 0x60;
-            return dark > 10;
+            POINT client = {0, 0};
+            ::ClientToScreen(table, &client);
+            // Row 0 lies below the 22-pixel header; the time column is 190 wide.
+            const int top = client.y - outer.top + 22 + 2, left = client.x - outer.left + 2;
+            white = dark = cellPixels = 0;
+            for (int y = top; y < top + 18 && y < soePx->Height(); ++y)
+                for (int x = left; x < left + 186 && x < soePx->Width(); ++x)
+                {
+                    const uint32_t px = soePx->At(x, y);
+                    ++cellPixels;
+                    white += px == 0xFFFFFF;
+                    dark += (px & 0xFF) < 0x60 && ((px >> 8) & 0xFF) < 0x60 && ((px >> 16) & 0xFF) < 0x60;
+                }
+            return white * 2 > cellPixels && dark > 10;
         },
         15000);
-    EXPECT_GT(dark, 10);
+    EXPECT_GT(white * 2, cellPixels) << "the first row's time cell is not white (" << white << " of " << cellPixels
+                                     << " pixels)";
+    EXPECT_GT(dark, 10) << "no text in the first row's time cell";
 }
 
 namespace

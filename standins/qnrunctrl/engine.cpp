@@ -477,6 +477,16 @@ void CEngineWnd::OnButton(int k)
         CallPlugin(item);
         return;
     }
+    if (item.action == EPicAction::LoadScript)
+    {
+        RunLoadScript();
+        return;
+    }
+    if (item.action == EPicAction::CloseWindow)
+    {
+        CloseOwnWindow();
+        return;
+    }
 
     CRunCtrlArgs<7> args;
     t_runctrlreq req = {};
@@ -514,6 +524,20 @@ void CEngineWnd::OnButton(int k)
     }
     req.params = item.action == EPicAction::CloseHost ? nullptr : args.Get();
     SendToHost(req, fields);
+}
+
+// A host keeps no handle of a titled pop-up and has no request to close one,
+// so the engine closes its own window, as the caption's close box does.
+// Posted: the button's click is still on the stack.
+void CEngineWnd::CloseOwnWindow()
+{
+    if (::GetWindowLongA(m_hwnd, GWL_STYLE) & WS_CHILD)
+    {
+        JournalWrite(JournalHex(m_hwnd) + " closewindow -> not a top-level window");
+        return;
+    }
+    ::PostMessageA(m_hwnd, WM_CLOSE, 0, 0);
+    JournalWrite(JournalHex(m_hwnd) + " closewindow -> posted");
 }
 
 void CEngineWnd::ReadValues()

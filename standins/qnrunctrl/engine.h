@@ -71,6 +71,8 @@ class CEngineWnd
     bool LoadPlugin(int k, CPlugin& plugin);
     bool SendToPlugin(HWND wnd, t_runctrlreq& req, const std::string& fields);
     void CallPlugin(const CPicItem& button);
+    void RunLoadScript();
+    void CloseOwnWindow();
     bool ForwardPluginRequest(t_runctrlreq& req, std::string& fields);
     void OnPluginEvent(t_runctrlreq& req, std::string& fields);
 

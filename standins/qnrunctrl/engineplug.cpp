@@ -118,7 +118,14 @@ void CEngineWnd::LoadPlugins()
         if (!StillThere(hwnd, this) || generation != m_generation)
             return;
     }
-    // The picture's load script: its onload calls, in picture order.
+    RunLoadScript();
+}
+
+// The picture's load script: its onload calls, in picture order.
+void CEngineWnd::RunLoadScript()
+{
+    const HWND hwnd = m_hwnd;
+    const unsigned generation = m_generation;
     for (size_t k = 0; k < m_picture.items.size(); ++k)
     {
         const CPicItem item = m_picture.items[k];

@@ -186,7 +186,9 @@ bool ToAction(const std::string& s, EPicAction& a)
                     {"trackedpopup", EPicAction::TrackedPopup},
                     {"closepopup", EPicAction::ClosePopup},
                     {"closehost", EPicAction::CloseHost},
-                    {"plugcall", EPicAction::PlugCall}};
+                    {"plugcall", EPicAction::PlugCall},
+                    {"loadscript", EPicAction::LoadScript},
+                    {"closewindow", EPicAction::CloseWindow}};
     for (const auto& k : kActions)
         if (s == k.name)
         {

@@ -28,6 +28,8 @@ enum class EPicAction
     ClosePopup,   // REQ_CLOSETRACKEDPOPUP
     CloseHost,    // REQ_CLOSEHOST
     PlugCall,     // REQ_PLUG_CALL to a plug-in item of the picture
+    LoadScript,   // the picture's onload calls again
+    CloseWindow,  // closes the engine's own window when it is a top-level one
 };
 
 struct CPicItem

@@ -197,6 +197,42 @@ TEST_F(Engine, ButtonsSendTheirWindowRequestWithThePicturesArguments)
     EXPECT_EQ(REQ_CLOSEHOST, r[4].type);
 }
 
+// A pop-up's own close button: the engine closes the top-level window that
+// shows its picture (no host request closes a titled pop-up); inside a child
+// window, such as the main picture's, the button leaves the window alone.
+TEST_F(Engine, CloseWindowButtonClosesATopLevelEngineWindowOnly)
+{
+    const std::string picture = "qnpic 1\nbutton 0 0 80 20 \"close\" closewindow\n";
+    Load(picture);
+    ::SendMessageA(ButtonOf(0), BM_CLICK, 0, 0);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(::IsWindow(m_engine));
+    EXPECT_TRUE(m_host->m_requests.empty());
+
+    HWND popup = ::CreateWindowExA(0, "QNRUNCTRLV5", "pop", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 200,
+                                   100, m_host->Hwnd(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, popup);
+    SendHostRequest(popup, REQ_SETHOST, m_host->Hwnd());
+    std::vector<char> bytes(picture.begin(), picture.end());
+    t_runctrlpic pic;
+    RunCtrlFillPicture(pic, 0, bytes.data(), static_cast<int32_t>(bytes.size()), "");
+    ASSERT_EQ(0, SendHostRequest(popup, REQ_LOADPICTURE, &pic).result);
+    ::SendMessageA(::GetDlgItem(popup, 100), BM_CLICK, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(popup); }));
+    EXPECT_TRUE(m_host->m_requests.empty());
+    if (::IsWindow(popup))
+        ::DestroyWindow(popup);
+    std::vector<std::string> lines = ReadLines(m_journal);
+    int closed = 0, refused = 0;
+    for (const std::string& line : lines)
+    {
+        closed += Contains(line, " closewindow -> posted");
+        refused += Contains(line, " closewindow -> not a top-level window");
+    }
+    EXPECT_EQ(1, closed);
+    EXPECT_EQ(1, refused);
+}
+
 TEST_F(Engine, RequestsGoToTheParentUntilAHostIsSet)
 {
     Load("qnpic 1\nbutton 0 0 80 20 \"open\" open picture=\"p2.qpic\"\n");

@@ -154,6 +154,33 @@ TEST_F(EnginePlugin, ButtonCallsReachThePluginAndItsRequestsReachTheHost)
     EXPECT_EQ(Saved(0), "T0;PT101;");
 }
 
+// A "loadscript" button runs the picture's load script again: its onload
+// calls, in picture order, and nothing else.
+TEST_F(EnginePlugin, LoadScriptButtonRunsTheOnloadCallsAgain)
+{
+    ASSERT_EQ(Load("qnpic 1\n"
+                   "plugin 20 30 200 100 dll=\"qn_testplug.dll\" config=\"T0;\"\n"
+                   "button 0 0 0 0 \"\" plugcall plugin=0 iface=257 args=\"PT101|a\" onload=1\n"
+                   "button 0 0 80 20 \"other\" plugcall plugin=0 iface=257 args=\"XX9|b\"\n"
+                   "button 0 0 0 0 \"\" plugcall plugin=0 iface=999 args=\"c|d\" onload=1\n"
+                   "button 0 30 80 20 \"again\" loadscript\n"),
+              0);
+    auto calls = [&] {
+        std::string seen;
+        for (const std::string& line : ReadLines(m_journal))
+        {
+            size_t at = line.find(" PLUG_CALL item=0 iface=");
+            if (at != std::string::npos)
+                seen += line.substr(at + 24, 3) + " ";
+        }
+        return seen;
+    };
+    ASSERT_EQ(calls(), "257 999 ");
+    ::SendMessageA(::GetDlgItem(m_engine, 104), BM_CLICK, 0, 0);
+    EXPECT_EQ(calls(), "257 999 257 999 ");
+    EXPECT_EQ(Saved(0), "T0;PT101;PT101;");
+}
+
 TEST_F(EnginePlugin, RefusedCallsAreJournaledWithThePluginsResult)
 {
     ASSERT_EQ(Load(kPicture), 0);
