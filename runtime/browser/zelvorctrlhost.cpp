@@ -6,6 +6,7 @@
 #include "runctrl.h"
 #include "urlencode.h"
 #include "winpicpop.h"
+#include "wndwatch.h"
 
 #include <vector>
 
@@ -307,6 +308,9 @@ int CZelvorctrlCtrl::OpenPopupFromSlot(CAsynPic* pSlot)
     if (!m_bProjectLoaded)
         return 0;
     CWinPicPop* pop = new CWinPicPop;
+    // A window that refuses its creation, or that its engine ends inside a
+    // request sent to it here, has deleted its object.
+    CWndWatch watch(pop->m_pWatch);
     pop->m_strPicName = pSlot->m_strName;
     BOOL ok;
     if (pSlot->m_bChild)
@@ -327,14 +331,17 @@ int CZelvorctrlCtrl::OpenPopupFromSlot(CAsynPic* pSlot)
     }
     if (!ok)
     {
-        delete pop;
+        if (!watch.Gone())
+            delete pop;
         return 0;
     }
     std::vector<BYTE> block = ReadAll(pSlot->m_data);
     SendBrowserHost(pop);
+    if (watch.Gone())
+        return 0;
     SendLoadPicture(pop, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_hWnd)), block.data(),
                     static_cast<int32_t>(block.size()), pSlot->m_szParam);
-    if (!::IsWindow(pop->m_hWnd))
+    if (watch.Gone())
         return 0;
 
     int cx = pSlot->m_cx, cy = pSlot->m_cy;
@@ -342,6 +349,8 @@ int CZelvorctrlCtrl::OpenPopupFromSlot(CAsynPic* pSlot)
     {
         int32_t size[2] = {0, 0};
         RunCtrlSend(pop->m_hWnd, REQ_GETPICTURESIZE, size);
+        if (watch.Gone())
+            return 0;
         if (size[0] == 0 && size[1] == 0)
         {
             cx = 400;
