@@ -228,7 +228,11 @@ void CZelvorctrlCtrl::StartPictureDownload(CAsynPic* pSlot, const char* lpszName
     CString url = EncodeUrl(m_strPicBaseUrl + lpszName);
     pSlot->m_nKind = nKind;
     if (nKind == 0)
+    {
         pSlot->m_strName = lpszName;
+        pSlot->m_nRequest = m_nMainRequest;
+        CopyText(pSlot->m_szParam, sizeof pSlot->m_szParam, m_szCurParam);
+    }
     // A download that could not even start ends here.
     if (!Load(url, *pSlot) && pSlot->m_bBusy)
     {
@@ -242,36 +246,75 @@ void CZelvorctrlCtrl::OpenMainPicture(const char* lpszParam, const char* lpszNam
 {
     if (!m_bProjectLoaded || !lpszName)
         return;
-    if (strcmp(lpszName, m_szCurMainPic) == 0)
+    // The picture asked for is on its way or shown already.
+    if (strcmp(lpszName, m_szCurMainPic) == 0 && !m_bMainRequestLost)
         return;
     CopyText(m_szCurMainPic, sizeof m_szCurMainPic, lpszName);
     CopyText(m_szCurParam, sizeof m_szCurParam, lpszParam ? lpszParam : "");
+    ++m_nMainRequest;
+    m_bMainRequestLost = 0;
     CAsynPic* slot = FindFreePictureSlot();
     if (!slot)
     {
-        // Dropped: the same request may be made again.
-        m_szCurMainPic[0] = 0;
+        // Dropped: the name stays recorded, and the same request may be
+        // made again.
+        m_bMainRequestLost = 1;
         return;
     }
     StartPictureDownload(slot, m_szCurMainPic, 0);
 }
 
+bool CZelvorctrlCtrl::NewerMainPictureOnItsWay(int nRequest) const
+{
+    for (const CAsynPic& slot : m_picSlots)
+        if (slot.m_bBusy && slot.m_nKind == 0 && slot.m_nRequest > nRequest)
+            return true;
+    return false;
+}
+
+void CZelvorctrlCtrl::ShowMainPicture(const std::vector<BYTE>& bytes, const char* lpszParam, int nRequest)
+{
+    m_nMainShown = nRequest;
+    if (m_nHeldRequest <= nRequest)
+    {
+        m_nHeldRequest = 0;
+        m_heldMainPic.clear();
+    }
+    CopyText(m_szMainPicParam, sizeof m_szMainPicParam, lpszParam);
+    m_mainPicBytes.SetLength(0);
+    if (!bytes.empty())
+        m_mainPicBytes.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    PostMessage(WM_USER + 1);
+}
+
 void CZelvorctrlCtrl::OnMainPictureArrived(CAsynPic* pSlot)
 {
-    // Only the picture still asked for reaches the engine.
-    if (pSlot->m_strName != m_szCurMainPic)
+    int request = pSlot->m_nRequest;
+    if (request <= m_nMainShown)
         return;
-    m_mainPicBytes.SetLength(0);
     std::vector<BYTE> block = ReadAll(pSlot->m_data);
-    if (!block.empty())
-        m_mainPicBytes.Write(block.data(), static_cast<UINT>(block.size()));
-    PostMessage(WM_USER + 1);
+    if (!NewerMainPictureOnItsWay(request))
+        ShowMainPicture(block, pSlot->m_szParam, request);
+    else if (request > m_nHeldRequest)
+    {
+        m_nHeldRequest = request;
+        m_heldMainPic.swap(block);
+        CopyText(m_szHeldParam, sizeof m_szHeldParam, pSlot->m_szParam);
+    }
 }
 
 void CZelvorctrlCtrl::OnMainPictureFailed(CAsynPic* pSlot)
 {
-    if (pSlot->m_strName == m_szCurMainPic)
-        m_szCurMainPic[0] = 0;
+    // The same request may be made again.
+    if (pSlot->m_nRequest == m_nMainRequest)
+        m_bMainRequestLost = 1;
+    // Nothing newer than the held picture can come now.
+    if (m_nHeldRequest > m_nMainShown && !NewerMainPictureOnItsWay(m_nHeldRequest))
+    {
+        std::vector<BYTE> held;
+        held.swap(m_heldMainPic);
+        ShowMainPicture(held, m_szHeldParam, m_nHeldRequest);
+    }
 }
 
 LRESULT CZelvorctrlCtrl::OnMainPictureLoaded(WPARAM, LPARAM)
@@ -280,7 +323,7 @@ LRESULT CZelvorctrlCtrl::OnMainPictureLoaded(WPARAM, LPARAM)
         return 0;
     std::vector<BYTE> block = ReadAll(m_mainPicBytes);
     m_mainEngine.SendLoadPicture(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_hWnd)), block.data(),
-                                 static_cast<int32_t>(block.size()), m_szCurParam);
+                                 static_cast<int32_t>(block.size()), m_szMainPicParam);
     return 0;
 }
 
@@ -478,6 +521,9 @@ void CZelvorctrlCtrl::OnResetState()
     m_spicname = "";
     m_szCurMainPic[0] = 0;
     m_szCurParam[0] = 0;
+    m_bMainRequestLost = 0;
+    m_nHeldRequest = 0;
+    m_heldMainPic.clear();
     m_prjData.ResetData();
     for (CAsynPic& slot : m_picSlots)
     {

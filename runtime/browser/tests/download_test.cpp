@@ -109,10 +109,10 @@ class Page : public PageTest
         EXPECT_EQ(1, EngineSend(Engine(), req));
         EXPECT_EQ(0, req.result);
     }
-    void OpenMain(const char* name)
+    void OpenMain(const char* name, const char* param = "p=1")
     {
         CRunCtrlArgs<2> args;
-        args->SetPtr(0, "p=1");
+        args->SetPtr(0, param);
         args->SetPtr(1, name);
         t_runctrlreq req = {};
         req.type = REQ_OPENPICTURE;
@@ -343,7 +343,7 @@ TEST_F(Page, APictureCutShortShowsNothingAndMayBeAskedForAgain)
     ASSERT_TRUE(WaitForRequests(3));
     EXPECT_TRUE(StaysWithout(this, "count=" + std::to_string(cut.size() / 2)));
     EXPECT_EQ(1u, JournalLines("recv 1074").size());
-    // The failed name is no longer current: the same request goes out again.
+    // The failed request may be made again.
     m_server.NoCut("/plant/view/cut");
     OpenMain("cut");
     ASSERT_TRUE(WaitForJournal("recv 1074", 2));
@@ -388,6 +388,93 @@ TEST_F(Page, TheNewerMainPictureWinsOverAHeldOne)
     EXPECT_EQ(3u, JournalLines("recv 1074").size());
     EXPECT_EQ(std::string::npos,
               JournalLines("recv 1074")[2].find("count=" + std::to_string(Picture("second").size())));
+}
+
+TEST_F(Page, AnOlderMainPictureIsShownWhenNothingNewerIsOnItsWay)
+{
+    const std::string olderPicture = Picture("an older picture"), newerPicture = Picture("the newer one, asked last");
+    const std::string older = "count=" + std::to_string(olderPicture.size()) + " param=\"p=o\"";
+    const std::string newer = "count=" + std::to_string(newerPicture.size()) + " param=\"p=n\"";
+    WriteFile("plant/view/older", olderPicture);
+    enum Newer
+    {
+        Missing,
+        CutAfterTheOlderArrived,
+        ArrivesAfterTheOlder,
+        DroppedAllSlotsBusy,
+    };
+    for (Newer n : {Missing, CutAfterTheOlderArrived, ArrivesAfterTheOlder, DroppedAllSlotsBusy})
+    {
+        SCOPED_TRACE(n);
+        ::DeleteFileA(m_journal.c_str());
+        m_server.ClearLog();
+        ::DeleteFileW((m_root + L"\\plant\\view\\newer").c_str());
+        if (n != Missing)
+            WriteFile("plant/view/newer", newerPicture);
+        ASSERT_NE(nullptr, Open(Standard()));
+        ASSERT_TRUE(WaitForJournal("recv 1074"));
+        m_server.Hold("/plant/view/older");
+        if (n == CutAfterTheOlderArrived || n == ArrivesAfterTheOlder)
+            m_server.Hold("/plant/view/newer");
+        if (n == CutAfterTheOlderArrived)
+            m_server.CutShort("/plant/view/newer");
+        OpenMain("older", "p=o");
+        ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 1; }, 10000));
+        if (n == DroppedAllSlotsBusy)
+        {
+            m_server.Hold("/plant/view/pop");
+            for (int i = 0; i < 7; ++i)
+                RequestPopup(REQ_OPENPOPUP, "pop", 10 + i, 10, 50, 50);
+            ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 8; }, 10000));
+        }
+        OpenMain("newer", "p=n");
+        if (n == Missing)
+        {
+            ASSERT_TRUE(WaitForRequests(4));
+        }
+        else if (n != DroppedAllSlotsBusy)
+        {
+            ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 2; }, 10000));
+        }
+        m_server.Release("/plant/view/older");
+        if (n == CutAfterTheOlderArrived || n == ArrivesAfterTheOlder)
+        {
+            // While the newer one is on its way the older one stays back.
+            EXPECT_TRUE(StaysWithout(this, older, 500));
+            m_server.Release("/plant/view/newer");
+        }
+        if (n == ArrivesAfterTheOlder)
+        {
+            ASSERT_TRUE(WaitForJournal(newer));
+        }
+        else
+        {
+            ASSERT_TRUE(WaitForJournal(older));
+            // The request that failed or was dropped may be made again.
+            if (n == DroppedAllSlotsBusy)
+            {
+                m_server.Release("/plant/view/pop");
+                ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 7; }, 10000));
+            }
+            if (n == Missing)
+                WriteFile("plant/view/newer", newerPicture);
+            m_server.NoCut("/plant/view/newer");
+            OpenMain("newer", "p=n");
+            ASSERT_TRUE(WaitForJournal(newer));
+        }
+        EXPECT_EQ(n == ArrivesAfterTheOlder ? 0u : 1u, JournalLinesOf(older).size());
+        EXPECT_EQ(1u, JournalLinesOf(newer).size());
+        // Asked for again once shown: nothing; a pop-up asked for after it
+        // comes through.
+        OpenMain("newer", "p=n");
+        RequestPopup(REQ_OPENTRACKEDPOPUP, "pop");
+        ASSERT_TRUE(PumpUntil([&] { return CountChildren(ControlWindow()) == 1; }, 10000));
+        EXPECT_EQ(1u, JournalLinesOf(newer).size());
+        const std::vector<std::string> log = m_server.Log();
+        EXPECT_EQ(n == Missing || n == CutAfterTheOlderArrived ? 2 : 1,
+                  std::count(log.begin(), log.end(), std::string("/plant/view/newer")));
+        Close();
+    }
 }
 
 TEST_F(Page, PopupTable)
@@ -544,7 +631,7 @@ TEST_F(Page, NinePopupsWhileTheServerHoldsTheNinthIsDropped)
         RequestPopup(REQ_OPENPOPUP, "pop", 10 + i, 10);
     ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 8; }, 10000));
     EXPECT_EQ(2u + 8u, m_server.Log().size());
-    // A main picture asked for now is dropped too, and not kept as current.
+    // A main picture asked for now is dropped too, and may be asked for again.
     OpenMain("second");
     m_server.Release("/plant/view/pop");
     ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 8; }, 10000));
