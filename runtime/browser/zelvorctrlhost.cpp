@@ -329,19 +329,22 @@ LRESULT CZelvorctrlCtrl::OnMainPictureLoaded(WPARAM, LPARAM)
 
 int CZelvorctrlCtrl::RequestPopupPicture(const t_runctrlargs* pArgs, int bChild)
 {
+    // Without a name the picture folder itself would be fetched.
+    const char* name = pArgs->Text(1);
+    if (!name || !*name)
+        return 0;
     CAsynPic* slot = FindFreePictureSlot();
     if (!slot)
         return 0;
     const char* param = pArgs->Text(0);
     CopyText(slot->m_szParam, sizeof slot->m_szParam, param && *param ? param : "");
-    slot->m_strName = pArgs->Text(1) ? pArgs->Text(1) : "";
+    slot->m_strName = name;
     slot->m_strTitle = pArgs->Text(2) ? pArgs->Text(2) : "";
     slot->m_x = pArgs->Int(3);
     slot->m_y = pArgs->Int(4);
     slot->m_cx = pArgs->Int(5);
     slot->m_cy = pArgs->Int(6);
     slot->m_bChild = static_cast<BYTE>(bChild ? 1 : 0);
-    CString name = slot->m_strName;
     StartPictureDownload(slot, name, 1);
     return 1;
 }
@@ -413,7 +416,8 @@ int CZelvorctrlCtrl::OpenPopupFromSlot(CAsynPic* pSlot)
         }
     }
     int x = pSlot->m_x, y = pSlot->m_y;
-    if (x == 0 && y == 0)
+    bool centred = x == 0 && y == 0;
+    if (centred)
     {
         CRect client;
         GetClientRect(&client);
@@ -424,9 +428,10 @@ int CZelvorctrlCtrl::OpenPopupFromSlot(CAsynPic* pSlot)
         x = 0;
     if (y < 0)
         y = 0;
-    if (!pSlot->m_bChild)
+    if (!pSlot->m_bChild && centred)
     {
-        // A top-level window is placed on the screen, over the control.
+        // A top-level window's given place is on the screen, as the desktop
+        // places it; only its centre over the control is the control's.
         POINT pt = {x, y};
         ::ClientToScreen(m_hWnd, &pt);
         x = pt.x;

@@ -518,7 +518,7 @@ TEST_F(Page, PopupTable)
     ASSERT_TRUE(PumpUntil([&] { return CountChildren(ctrl) == 0; }, 5000));
 
     // 1230 twice: two top-level pop-ups; the empty picture (0 x 0) gives
-    // 400 x 300 centred on the control, in screen coordinates.
+    // 400 x 300 centred on the control, given coordinates are the screen's.
     RequestPopup(REQ_OPENPOPUP, "empty");
     RequestPopup(REQ_OPENPOPUP, "pop", 30, 40);
     ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 2; }, 10000));
@@ -545,24 +545,12 @@ TEST_F(Page, PopupTable)
             EXPECT_EQ(100 + 2 * ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYBORDER) +
                           ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYHSCROLL),
                       r.bottom - r.top);
-            EXPECT_EQ(origin.x + 30, r.left);
-            EXPECT_EQ(origin.y + 40, r.top);
+            EXPECT_EQ(30, r.left);
+            EXPECT_EQ(40, r.top);
         }
     }
     EXPECT_TRUE(sawEmpty);
     EXPECT_TRUE(sawPop);
-
-    // A position left of the control is held at its edge.
-    RequestPopup(REQ_OPENPOPUP, "pop", -50, 40);
-    ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 3; }, 10000));
-    bool sawClamped = false;
-    for (HWND h : TopLevelPopups())
-    {
-        ::GetWindowRect(h, &r);
-        if (r.left == origin.x && r.top == origin.y + 40)
-            sawClamped = true;
-    }
-    EXPECT_TRUE(sawClamped);
 
     // 1232 closes the control's parent: the page's window.
     t_runctrlreq req = {};
@@ -574,6 +562,62 @@ TEST_F(Page, PopupTable)
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(frame); }, 5000));
     m_site.m_hWnd = nullptr;
     EXPECT_EQ(0, CountTopLevelPopups()) << "the top-level pop-ups went with the control's window";
+}
+
+TEST_F(Page, TopLevelPopupPlacementTable)
+{
+    // The page's window away from the screen's corner, so that the control's
+    // client area and the screen differ.
+    ::SetWindowPos(m_site.m_hWnd, nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    HWND ctrl = ControlWindow();
+    POINT origin = {0, 0};
+    ::ClientToScreen(ctrl, &origin);
+    ASSERT_TRUE(origin.x > 0 && origin.y > 0);
+    RECT client;
+    ::GetClientRect(ctrl, &client);
+    const int width = client.right, height = client.bottom;
+    struct Case
+    {
+        const char* name;
+        int32_t x, y, cx, cy;
+        bool onScreen; // the place is the screen's; else the control's client area's
+        int wantX, wantY;
+    };
+    const Case kCases[] = {
+        {"pop", 30, 40, 120, 80, true, 30, 40},
+        {"pop", 0, 100, 120, 80, true, 0, 100},
+        {"pop", -50, 40, 120, 80, true, 0, 40},
+        {"pop", 20, -5, 120, 80, true, 20, 0},
+        {"pop", 0, 0, 120, 80, false, (width - 120) / 2, (height - 80) / 2},
+        {"empty", 0, 0, 0, 0, false, (width - 400) / 2, (height - 300) / 2},
+        {"pop", 0, 0, width + 100, 80, false, 0, (height - 80) / 2},
+    };
+    for (const Case& k : kCases)
+    {
+        SCOPED_TRACE(std::string(k.name) + " " + std::to_string(k.x) + "," + std::to_string(k.y));
+        RequestPopup(REQ_OPENPOPUP, k.name, k.x, k.y, k.cx, k.cy);
+        ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 1; }, 10000));
+        HWND pop = TopLevelPopups()[0];
+        RECT r;
+        ::GetWindowRect(pop, &r);
+        EXPECT_EQ(k.wantX + (k.onScreen ? 0 : origin.x), r.left);
+        EXPECT_EQ(k.wantY + (k.onScreen ? 0 : origin.y), r.top);
+        ::SendMessageA(pop, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(TopLevelPopups().empty());
+    }
+
+    // Without a picture name nothing is fetched or opened, as a pop-up of
+    // either kind: a request after them is the next one served.
+    m_server.ClearLog();
+    for (uint32_t type : {REQ_OPENPOPUP, REQ_OPENTRACKEDPOPUP})
+        for (const char* name : {static_cast<const char*>(nullptr), ""})
+            RequestPopup(type, name, 10, 10, 50, 50);
+    RequestPopup(REQ_OPENPOPUP, "pop", 10, 10, 50, 50);
+    ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 1; }, 10000));
+    EXPECT_EQ(std::vector<std::string>{"/plant/view/pop"}, m_server.Log());
+    EXPECT_EQ(0, CountChildren(ctrl));
 }
 
 TEST_F(Page, APopupWhoseWindowRefusesOrEndsWhileItOpensLeavesNothingBehind)
