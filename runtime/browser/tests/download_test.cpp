@@ -1,7 +1,11 @@
 // The control on a page of the loopback server: the project and pictures
 // downloaded and handed to the engine, the site lock, failures, pop-ups and
 // teardown.
+
+// The loopback server wants winsock2.h before windows.h.
 #include "pagefixture.h"
+
+#include "enginefail.h"
 #include "runctrl.h"
 
 #include <algorithm>
@@ -12,67 +16,6 @@ namespace
 {
 
 typedef std::vector<std::pair<std::wstring, std::wstring>> Params;
-
-// How the engine window of a pop-up titled "fails" goes wrong, made by
-// hooks: it refuses its creation, or its engine ends it inside a request.
-enum class Failure
-{
-    RefuseNcCreate,
-    RefuseCreate,
-    EndInBrowserHost,
-    EndInLoad,
-    EndInSize,
-};
-Failure g_failure;
-bool g_failed = false;
-HWND g_failing = nullptr;
-WNDPROC g_failingProc = nullptr;
-
-LRESULT CALLBACK RefusingProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_NCCREATE && g_failure == Failure::RefuseNcCreate)
-        return g_failed = true, FALSE;
-    if (msg == WM_CREATE && g_failure == Failure::RefuseCreate)
-        return g_failed = true, -1;
-    return ::CallWindowProcA(g_failingProc, h, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK OnCreation(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_CREATEWND)
-    {
-        HWND h = reinterpret_cast<HWND>(wParam);
-        const CREATESTRUCTA* cs = reinterpret_cast<const CBT_CREATEWNDA*>(lParam)->lpcs;
-        char cls[32] = {};
-        ::GetClassNameA(h, cls, sizeof cls);
-        if (strcmp(cls, "QNRUNCTRLV5") == 0 && cs->lpszName && strcmp(cs->lpszName, "fails") == 0)
-        {
-            g_failing = h;
-            // Called after the class library's own hook has taken the window.
-            if (g_failure == Failure::RefuseNcCreate || g_failure == Failure::RefuseCreate)
-                g_failingProc = reinterpret_cast<WNDPROC>(
-                    ::SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingProc)));
-        }
-    }
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-LRESULT CALLBACK AfterRequest(int code, WPARAM wParam, LPARAM lParam)
-{
-    const CWPRETSTRUCT* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && msg->hwnd == g_failing && msg->message == WM_RUNCTRL_REQ && msg->lParam)
-    {
-        uint32_t type = reinterpret_cast<const t_runctrlreq*>(msg->lParam)->type;
-        if ((g_failure == Failure::EndInBrowserHost && type == REQ_BROWSERHOST) ||
-            (g_failure == Failure::EndInLoad && type == REQ_LOADPICTURE) ||
-            (g_failure == Failure::EndInSize && type == REQ_GETPICTURESIZE))
-        {
-            g_failed = true;
-            ::DestroyWindow(msg->hwnd);
-        }
-    }
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 class Page : public PageTest
 {
@@ -625,23 +568,28 @@ TEST_F(Page, APopupWhoseWindowRefusesOrEndsWhileItOpensLeavesNothingBehind)
     ASSERT_NE(nullptr, Open(Standard()));
     ASSERT_TRUE(WaitForJournal("recv 1074"));
     HWND ctrl = ControlWindow();
-    const Failure kFailures[] = {Failure::RefuseNcCreate, Failure::RefuseCreate, Failure::EndInBrowserHost,
-                                 Failure::EndInLoad, Failure::EndInSize};
+    struct Failure
+    {
+        EngineFailure how;
+        uint32_t request;
+    };
+    const Failure kFailures[] = {{EngineFailure::RefuseNcCreate, 0},
+                                 {EngineFailure::RefuseCreate, 0},
+                                 {EngineFailure::EndInside, REQ_BROWSERHOST},
+                                 {EngineFailure::EndInside, REQ_LOADPICTURE},
+                                 {EngineFailure::EndInside, REQ_GETPICTURESIZE}};
     for (uint32_t type : {REQ_OPENTRACKEDPOPUP, REQ_OPENPOPUP})
-        for (Failure failure : kFailures)
+        for (const Failure& f : kFailures)
         {
-            SCOPED_TRACE(std::to_string(type) + " failure " + std::to_string(static_cast<int>(failure)));
-            g_failure = failure;
-            g_failed = false;
-            g_failing = nullptr;
-            HHOOK creation = ::SetWindowsHookExA(WH_CBT, &OnCreation, nullptr, ::GetCurrentThreadId());
-            HHOOK requests = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &AfterRequest, nullptr, ::GetCurrentThreadId());
-            ASSERT_TRUE(creation && requests);
-            // The size is left to the engine, so that it is asked for it.
-            RequestPopup(type, "pop", 0, 0, 0, 0, "fails");
-            EXPECT_TRUE(PumpUntil([&] { return g_failed && !::IsWindow(g_failing); }, 10000));
-            ::UnhookWindowsHookEx(requests);
-            ::UnhookWindowsHookEx(creation);
+            SCOPED_TRACE(std::to_string(type) + " failure " + std::to_string(static_cast<int>(f.how)) + " " +
+                         std::to_string(f.request));
+            {
+                CEngineFailure failure("fails", f.how, f.request);
+                ASSERT_TRUE(failure.Installed());
+                // The size is left to the engine, so that it is asked for it.
+                RequestPopup(type, "pop", 0, 0, 0, 0, "fails");
+                EXPECT_TRUE(PumpUntil([&] { return failure.Happened(); }, 10000));
+            }
             EXPECT_TRUE(TopLevelPopups().empty());
             EXPECT_EQ(0, CountChildren(ctrl));
 
