@@ -82,6 +82,7 @@ void CAsynPic::ResetData()
 {
     CAsynData::ResetData();
     m_nKind = 0;
+    m_nRequest = 0;
     m_bChild = 0;
     m_bBusy = 0;
     m_szParam[0] = 0;

@@ -41,4 +41,6 @@ class CAsynPic : public CAsynData
     CString m_strName;
     CString m_strTitle;
     int32_t m_x = 0, m_y = 0, m_cx = 0, m_cy = 0;
+
+    int m_nRequest = 0; // the main picture request that it serves
 };

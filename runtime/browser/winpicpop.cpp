@@ -2,6 +2,7 @@
 
 #include "growptrarray.h"
 #include "safeload.h"
+#include "wndwatch.h"
 
 BEGIN_MESSAGE_MAP(CWinPicPop, CWnd)
 ON_WM_NCDESTROY()
@@ -18,6 +19,7 @@ CWinPicPop::~CWinPicPop()
         DestroyWindow();
     if (m_hEngine)
         ::FreeLibrary(m_hEngine);
+    CWndWatch::ObjectGone(m_pWatch);
 }
 
 void CWinPicPop::OnNcDestroy()

@@ -8,6 +8,7 @@
 #include "afxtempl.h"
 
 class CGrowPtrArray;
+class CWndWatch;
 
 class CWinPicPop : public CWnd
 {
@@ -20,6 +21,7 @@ class CWinPicPop : public CWnd
     CString m_strPicName;
     CGrowPtrArray* m_pChildList = nullptr;             // child pop-ups
     CMap<HWND, HWND, HWND, HWND>* m_pTopMap = nullptr; // top-level pop-ups
+    CWndWatch* m_pWatch = nullptr;                     // while the control drives the new window
 
   protected:
     DECLARE_MESSAGE_MAP()

@@ -9,6 +9,8 @@
 
 #include <objsafe.h>
 
+#include <vector>
+
 #include "asyndata.h"
 #include "dbclient.h"
 #include "growptrarray.h"
@@ -87,6 +89,16 @@ class CZelvorctrlCtrl : public COleControl
     char m_szCurParam[512] = {};
     CString m_spicname;
     CMemFile m_mainPicBytes;
+    // Main picture requests are numbered. A picture older than the one shown
+    // is thrown away; one that arrives while a newer one is on its way is
+    // held, and shown should that one fail.
+    int m_nMainRequest = 0;          // the newest request
+    int m_bMainRequestLost = 0;      // it was dropped or failed: it may be made again
+    int m_nMainShown = 0;            // the picture in m_mainPicBytes
+    char m_szMainPicParam[512] = {}; // the parameter text that goes with it
+    int m_nHeldRequest = 0;          // 0: none held
+    std::vector<BYTE> m_heldMainPic;
+    char m_szHeldParam[512] = {};
     CMap<HWND, HWND, HWND, HWND> m_topPopups;
     CGrowPtrArray m_childPopups;
     CWinPicRun m_mainEngine;
@@ -129,6 +141,8 @@ class CZelvorctrlCtrl : public COleControl
     // empty when it may not be loaded.
     CString ProjectUrlForPage(const CString& encoded);
     void SendPictureTo(CWnd* pEngine, CFile& bytes, const char* lpszParam);
+    bool NewerMainPictureOnItsWay(int nRequest) const;
+    void ShowMainPicture(const std::vector<BYTE>& bytes, const char* lpszParam, int nRequest);
     void SendProjectToEngine();
 };
 

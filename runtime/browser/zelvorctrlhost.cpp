@@ -6,6 +6,7 @@
 #include "runctrl.h"
 #include "urlencode.h"
 #include "winpicpop.h"
+#include "wndwatch.h"
 
 #include <vector>
 
@@ -227,7 +228,11 @@ void CZelvorctrlCtrl::StartPictureDownload(CAsynPic* pSlot, const char* lpszName
     CString url = EncodeUrl(m_strPicBaseUrl + lpszName);
     pSlot->m_nKind = nKind;
     if (nKind == 0)
+    {
         pSlot->m_strName = lpszName;
+        pSlot->m_nRequest = m_nMainRequest;
+        CopyText(pSlot->m_szParam, sizeof pSlot->m_szParam, m_szCurParam);
+    }
     // A download that could not even start ends here.
     if (!Load(url, *pSlot) && pSlot->m_bBusy)
     {
@@ -241,36 +246,75 @@ void CZelvorctrlCtrl::OpenMainPicture(const char* lpszParam, const char* lpszNam
 {
     if (!m_bProjectLoaded || !lpszName)
         return;
-    if (strcmp(lpszName, m_szCurMainPic) == 0)
+    // The picture asked for is on its way or shown already.
+    if (strcmp(lpszName, m_szCurMainPic) == 0 && !m_bMainRequestLost)
         return;
     CopyText(m_szCurMainPic, sizeof m_szCurMainPic, lpszName);
     CopyText(m_szCurParam, sizeof m_szCurParam, lpszParam ? lpszParam : "");
+    ++m_nMainRequest;
+    m_bMainRequestLost = 0;
     CAsynPic* slot = FindFreePictureSlot();
     if (!slot)
     {
-        // Dropped: the same request may be made again.
-        m_szCurMainPic[0] = 0;
+        // Dropped: the name stays recorded, and the same request may be
+        // made again.
+        m_bMainRequestLost = 1;
         return;
     }
     StartPictureDownload(slot, m_szCurMainPic, 0);
 }
 
+bool CZelvorctrlCtrl::NewerMainPictureOnItsWay(int nRequest) const
+{
+    for (const CAsynPic& slot : m_picSlots)
+        if (slot.m_bBusy && slot.m_nKind == 0 && slot.m_nRequest > nRequest)
+            return true;
+    return false;
+}
+
+void CZelvorctrlCtrl::ShowMainPicture(const std::vector<BYTE>& bytes, const char* lpszParam, int nRequest)
+{
+    m_nMainShown = nRequest;
+    if (m_nHeldRequest <= nRequest)
+    {
+        m_nHeldRequest = 0;
+        m_heldMainPic.clear();
+    }
+    CopyText(m_szMainPicParam, sizeof m_szMainPicParam, lpszParam);
+    m_mainPicBytes.SetLength(0);
+    if (!bytes.empty())
+        m_mainPicBytes.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    PostMessage(WM_USER + 1);
+}
+
 void CZelvorctrlCtrl::OnMainPictureArrived(CAsynPic* pSlot)
 {
-    // Only the picture still asked for reaches the engine.
-    if (pSlot->m_strName != m_szCurMainPic)
+    int request = pSlot->m_nRequest;
+    if (request <= m_nMainShown)
         return;
-    m_mainPicBytes.SetLength(0);
     std::vector<BYTE> block = ReadAll(pSlot->m_data);
-    if (!block.empty())
-        m_mainPicBytes.Write(block.data(), static_cast<UINT>(block.size()));
-    PostMessage(WM_USER + 1);
+    if (!NewerMainPictureOnItsWay(request))
+        ShowMainPicture(block, pSlot->m_szParam, request);
+    else if (request > m_nHeldRequest)
+    {
+        m_nHeldRequest = request;
+        m_heldMainPic.swap(block);
+        CopyText(m_szHeldParam, sizeof m_szHeldParam, pSlot->m_szParam);
+    }
 }
 
 void CZelvorctrlCtrl::OnMainPictureFailed(CAsynPic* pSlot)
 {
-    if (pSlot->m_strName == m_szCurMainPic)
-        m_szCurMainPic[0] = 0;
+    // The same request may be made again.
+    if (pSlot->m_nRequest == m_nMainRequest)
+        m_bMainRequestLost = 1;
+    // Nothing newer than the held picture can come now.
+    if (m_nHeldRequest > m_nMainShown && !NewerMainPictureOnItsWay(m_nHeldRequest))
+    {
+        std::vector<BYTE> held;
+        held.swap(m_heldMainPic);
+        ShowMainPicture(held, m_szHeldParam, m_nHeldRequest);
+    }
 }
 
 LRESULT CZelvorctrlCtrl::OnMainPictureLoaded(WPARAM, LPARAM)
@@ -279,25 +323,28 @@ LRESULT CZelvorctrlCtrl::OnMainPictureLoaded(WPARAM, LPARAM)
         return 0;
     std::vector<BYTE> block = ReadAll(m_mainPicBytes);
     m_mainEngine.SendLoadPicture(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_hWnd)), block.data(),
-                                 static_cast<int32_t>(block.size()), m_szCurParam);
+                                 static_cast<int32_t>(block.size()), m_szMainPicParam);
     return 0;
 }
 
 int CZelvorctrlCtrl::RequestPopupPicture(const t_runctrlargs* pArgs, int bChild)
 {
+    // Without a name the picture folder itself would be fetched.
+    const char* name = pArgs->Text(1);
+    if (!name || !*name)
+        return 0;
     CAsynPic* slot = FindFreePictureSlot();
     if (!slot)
         return 0;
     const char* param = pArgs->Text(0);
     CopyText(slot->m_szParam, sizeof slot->m_szParam, param && *param ? param : "");
-    slot->m_strName = pArgs->Text(1) ? pArgs->Text(1) : "";
+    slot->m_strName = name;
     slot->m_strTitle = pArgs->Text(2) ? pArgs->Text(2) : "";
     slot->m_x = pArgs->Int(3);
     slot->m_y = pArgs->Int(4);
     slot->m_cx = pArgs->Int(5);
     slot->m_cy = pArgs->Int(6);
     slot->m_bChild = static_cast<BYTE>(bChild ? 1 : 0);
-    CString name = slot->m_strName;
     StartPictureDownload(slot, name, 1);
     return 1;
 }
@@ -307,6 +354,9 @@ int CZelvorctrlCtrl::OpenPopupFromSlot(CAsynPic* pSlot)
     if (!m_bProjectLoaded)
         return 0;
     CWinPicPop* pop = new CWinPicPop;
+    // A window that refuses its creation, or that its engine ends inside a
+    // request sent to it here, has deleted its object.
+    CWndWatch watch(pop->m_pWatch);
     pop->m_strPicName = pSlot->m_strName;
     BOOL ok;
     if (pSlot->m_bChild)
@@ -327,14 +377,17 @@ int CZelvorctrlCtrl::OpenPopupFromSlot(CAsynPic* pSlot)
     }
     if (!ok)
     {
-        delete pop;
+        if (!watch.Gone())
+            delete pop;
         return 0;
     }
     std::vector<BYTE> block = ReadAll(pSlot->m_data);
     SendBrowserHost(pop);
+    if (watch.Gone())
+        return 0;
     SendLoadPicture(pop, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_hWnd)), block.data(),
                     static_cast<int32_t>(block.size()), pSlot->m_szParam);
-    if (!::IsWindow(pop->m_hWnd))
+    if (watch.Gone())
         return 0;
 
     int cx = pSlot->m_cx, cy = pSlot->m_cy;
@@ -342,6 +395,8 @@ int CZelvorctrlCtrl::OpenPopupFromSlot(CAsynPic* pSlot)
     {
         int32_t size[2] = {0, 0};
         RunCtrlSend(pop->m_hWnd, REQ_GETPICTURESIZE, size);
+        if (watch.Gone())
+            return 0;
         if (size[0] == 0 && size[1] == 0)
         {
             cx = 400;
@@ -361,7 +416,8 @@ int CZelvorctrlCtrl::OpenPopupFromSlot(CAsynPic* pSlot)
         }
     }
     int x = pSlot->m_x, y = pSlot->m_y;
-    if (x == 0 && y == 0)
+    bool centred = x == 0 && y == 0;
+    if (centred)
     {
         CRect client;
         GetClientRect(&client);
@@ -372,9 +428,10 @@ int CZelvorctrlCtrl::OpenPopupFromSlot(CAsynPic* pSlot)
         x = 0;
     if (y < 0)
         y = 0;
-    if (!pSlot->m_bChild)
+    if (!pSlot->m_bChild && centred)
     {
-        // A top-level window is placed on the screen, over the control.
+        // A top-level window's given place is on the screen, as the desktop
+        // places it; only its centre over the control is the control's.
         POINT pt = {x, y};
         ::ClientToScreen(m_hWnd, &pt);
         x = pt.x;
@@ -469,6 +526,9 @@ void CZelvorctrlCtrl::OnResetState()
     m_spicname = "";
     m_szCurMainPic[0] = 0;
     m_szCurParam[0] = 0;
+    m_bMainRequestLost = 0;
+    m_nHeldRequest = 0;
+    m_heldMainPic.clear();
     m_prjData.ResetData();
     for (CAsynPic& slot : m_picSlots)
     {

@@ -3,6 +3,7 @@
 #include "dbreqdispatch.h"
 #include "memdc.h"
 #include "resource.h"
+#include "wndwatch.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -295,12 +296,11 @@ int CPicRunView::OpenPopupPicture(t_runctrlargs* params, int kind)
     // The view is a child: the system makes the frame the owner, so the
     // pop-ups stay above it and are destroyed before it.
     // The new window's engine may send requests of its own while it is
-    // driven here, and one of them may end it: the flag tells.
-    bool ended = false;
-    pop->m_pEnded = &ended;
+    // driven here, and one of them may end it: the watch tells.
+    CWndWatch watch(pop->m_pWatch);
     if (!pop->CreateEx(0, "QNRUNCTRLV5", params->Text(2), style, CRect(0, 0, 0, 0), this, 0))
     {
-        if (!ended)
+        if (!watch.Gone())
             delete pop;
         return 0;
     }
@@ -311,12 +311,12 @@ int CPicRunView::OpenPopupPicture(t_runctrlargs* params, int kind)
     ::SendSetHost(pop, HandleValue(m_hWnd));
     UINT count = static_cast<UINT>(bytes.GetLength());
     BYTE* data = bytes.Detach();
-    if (!ended)
+    if (!watch.Gone())
         ::SendLoadPicture(pop, HandleValue(m_hWnd), data, static_cast<int32_t>(count), params->Text(0));
     free(data);
 
     CSize size(params->Int(5), params->Int(6));
-    if (!ended && (size.cx == 0 || size.cy == 0))
+    if (!watch.Gone() && (size.cx == 0 || size.cy == 0))
         size = PopupSizeFromEngine(pop->m_hWnd, kind);
     CPoint at(params->Int(3), params->Int(4));
     if (at.x == 0 && at.y == 0)
@@ -325,12 +325,10 @@ int CPicRunView::OpenPopupPicture(t_runctrlargs* params, int kind)
         GetClientRect(&client);
         at = CPoint((client.Width() - size.cx) / 2, (client.Height() - size.cy) / 2);
     }
-    if (!ended)
+    if (!watch.Gone())
         pop->MoveWindow(at.x < 0 ? 0 : at.x, at.y < 0 ? 0 : at.y, size.cx, size.cy, TRUE);
-    if (!ended)
+    if (!watch.Gone())
         pop->ShowWindow(SW_SHOW);
-    if (!ended)
-        pop->m_pEnded = nullptr;
     return 0;
 }
 

@@ -2,12 +2,13 @@
 
 #include "growptrarray.h"
 #include "safeload.h"
+#include "wndwatch.h"
 
 BEGIN_MESSAGE_MAP(CWinPicPop, CWnd)
 ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
-CWinPicPop::CWinPicPop() : m_pList(nullptr), m_hEngine(QnLoadLibrary("qnrunctrl.dll")), m_pEnded(nullptr)
+CWinPicPop::CWinPicPop() : m_pList(nullptr), m_hEngine(QnLoadLibrary("qnrunctrl.dll")), m_pWatch(nullptr)
 {
 }
 
@@ -17,6 +18,7 @@ CWinPicPop::~CWinPicPop()
     // procedure of the library is running on this window any more.
     if (m_hEngine)
         ::FreeLibrary(m_hEngine);
+    CWndWatch::ObjectGone(m_pWatch);
 }
 
 BOOL CWinPicPop::PreCreateWindow(CREATESTRUCTA& cs)
@@ -35,7 +37,5 @@ void CWinPicPop::OnNcDestroy()
     // of the same name, the list holds the new window under that name.
     if (m_pList)
         m_pList->Remove(this);
-    if (m_pEnded)
-        *m_pEnded = true;
     delete this;
 }

@@ -6,6 +6,7 @@
 #include "afxwin.h"
 
 class CGrowPtrArray;
+class CWndWatch;
 
 class CWinPicPop : public CWnd
 {
@@ -18,8 +19,7 @@ class CWinPicPop : public CWnd
     CString m_name;         // the picture file name as the request named it
     CGrowPtrArray* m_pList; // the view's tracked list; null for a titled pop-up
     HMODULE m_hEngine;
-    // While the view drives a new window: set when the window has ended.
-    bool* m_pEnded;
+    CWndWatch* m_pWatch; // while the view drives the new window
 
   protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;

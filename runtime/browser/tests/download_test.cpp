@@ -1,7 +1,11 @@
 // The control on a page of the loopback server: the project and pictures
 // downloaded and handed to the engine, the site lock, failures, pop-ups and
 // teardown.
+
+// The loopback server wants winsock2.h before windows.h.
 #include "pagefixture.h"
+
+#include "enginefail.h"
 #include "runctrl.h"
 
 #include <algorithm>
@@ -31,12 +35,13 @@ class Page : public PageTest
         return {{L"sprjfile", L"plant/p.qnp"}, {L"spicname", picture}};
     }
     // A pop-up request from the main engine window.
-    void RequestPopup(uint32_t type, const char* name, int x = 0, int y = 0, int cx = 0, int cy = 0)
+    void RequestPopup(uint32_t type, const char* name, int x = 0, int y = 0, int cx = 0, int cy = 0,
+                      const char* title = "title")
     {
         CRunCtrlArgs<7> args;
         args->SetPtr(0, "");
         args->SetPtr(1, name);
-        args->SetPtr(2, "title");
+        args->SetPtr(2, title);
         args->SetInt(3, x);
         args->SetInt(4, y);
         args->SetInt(5, cx);
@@ -47,10 +52,10 @@ class Page : public PageTest
         EXPECT_EQ(1, EngineSend(Engine(), req));
         EXPECT_EQ(0, req.result);
     }
-    void OpenMain(const char* name)
+    void OpenMain(const char* name, const char* param = "p=1")
     {
         CRunCtrlArgs<2> args;
-        args->SetPtr(0, "p=1");
+        args->SetPtr(0, param);
         args->SetPtr(1, name);
         t_runctrlreq req = {};
         req.type = REQ_OPENPICTURE;
@@ -281,7 +286,7 @@ TEST_F(Page, APictureCutShortShowsNothingAndMayBeAskedForAgain)
     ASSERT_TRUE(WaitForRequests(3));
     EXPECT_TRUE(StaysWithout(this, "count=" + std::to_string(cut.size() / 2)));
     EXPECT_EQ(1u, JournalLines("recv 1074").size());
-    // The failed name is no longer current: the same request goes out again.
+    // The failed request may be made again.
     m_server.NoCut("/plant/view/cut");
     OpenMain("cut");
     ASSERT_TRUE(WaitForJournal("recv 1074", 2));
@@ -328,6 +333,93 @@ TEST_F(Page, TheNewerMainPictureWinsOverAHeldOne)
               JournalLines("recv 1074")[2].find("count=" + std::to_string(Picture("second").size())));
 }
 
+TEST_F(Page, AnOlderMainPictureIsShownWhenNothingNewerIsOnItsWay)
+{
+    const std::string olderPicture = Picture("an older picture"), newerPicture = Picture("the newer one, asked last");
+    const std::string older = "count=" + std::to_string(olderPicture.size()) + " param=\"p=o\"";
+    const std::string newer = "count=" + std::to_string(newerPicture.size()) + " param=\"p=n\"";
+    WriteFile("plant/view/older", olderPicture);
+    enum Newer
+    {
+        Missing,
+        CutAfterTheOlderArrived,
+        ArrivesAfterTheOlder,
+        DroppedAllSlotsBusy,
+    };
+    for (Newer n : {Missing, CutAfterTheOlderArrived, ArrivesAfterTheOlder, DroppedAllSlotsBusy})
+    {
+        SCOPED_TRACE(n);
+        ::DeleteFileA(m_journal.c_str());
+        m_server.ClearLog();
+        ::DeleteFileW((m_root + L"\\plant\\view\\newer").c_str());
+        if (n != Missing)
+            WriteFile("plant/view/newer", newerPicture);
+        ASSERT_NE(nullptr, Open(Standard()));
+        ASSERT_TRUE(WaitForJournal("recv 1074"));
+        m_server.Hold("/plant/view/older");
+        if (n == CutAfterTheOlderArrived || n == ArrivesAfterTheOlder)
+            m_server.Hold("/plant/view/newer");
+        if (n == CutAfterTheOlderArrived)
+            m_server.CutShort("/plant/view/newer");
+        OpenMain("older", "p=o");
+        ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 1; }, 10000));
+        if (n == DroppedAllSlotsBusy)
+        {
+            m_server.Hold("/plant/view/pop");
+            for (int i = 0; i < 7; ++i)
+                RequestPopup(REQ_OPENPOPUP, "pop", 10 + i, 10, 50, 50);
+            ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 8; }, 10000));
+        }
+        OpenMain("newer", "p=n");
+        if (n == Missing)
+        {
+            ASSERT_TRUE(WaitForRequests(4));
+        }
+        else if (n != DroppedAllSlotsBusy)
+        {
+            ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 2; }, 10000));
+        }
+        m_server.Release("/plant/view/older");
+        if (n == CutAfterTheOlderArrived || n == ArrivesAfterTheOlder)
+        {
+            // While the newer one is on its way the older one stays back.
+            EXPECT_TRUE(StaysWithout(this, older, 500));
+            m_server.Release("/plant/view/newer");
+        }
+        if (n == ArrivesAfterTheOlder)
+        {
+            ASSERT_TRUE(WaitForJournal(newer));
+        }
+        else
+        {
+            ASSERT_TRUE(WaitForJournal(older));
+            // The request that failed or was dropped may be made again.
+            if (n == DroppedAllSlotsBusy)
+            {
+                m_server.Release("/plant/view/pop");
+                ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 7; }, 10000));
+            }
+            if (n == Missing)
+                WriteFile("plant/view/newer", newerPicture);
+            m_server.NoCut("/plant/view/newer");
+            OpenMain("newer", "p=n");
+            ASSERT_TRUE(WaitForJournal(newer));
+        }
+        EXPECT_EQ(n == ArrivesAfterTheOlder ? 0u : 1u, JournalLinesOf(older).size());
+        EXPECT_EQ(1u, JournalLinesOf(newer).size());
+        // Asked for again once shown: nothing; a pop-up asked for after it
+        // comes through.
+        OpenMain("newer", "p=n");
+        RequestPopup(REQ_OPENTRACKEDPOPUP, "pop");
+        ASSERT_TRUE(PumpUntil([&] { return CountChildren(ControlWindow()) == 1; }, 10000));
+        EXPECT_EQ(1u, JournalLinesOf(newer).size());
+        const std::vector<std::string> log = m_server.Log();
+        EXPECT_EQ(n == Missing || n == CutAfterTheOlderArrived ? 2 : 1,
+                  std::count(log.begin(), log.end(), std::string("/plant/view/newer")));
+        Close();
+    }
+}
+
 TEST_F(Page, PopupTable)
 {
     ASSERT_NE(nullptr, Open(Standard()));
@@ -369,7 +461,7 @@ TEST_F(Page, PopupTable)
     ASSERT_TRUE(PumpUntil([&] { return CountChildren(ctrl) == 0; }, 5000));
 
     // 1230 twice: two top-level pop-ups; the empty picture (0 x 0) gives
-    // 400 x 300 centred on the control, in screen coordinates.
+    // 400 x 300 centred on the control, given coordinates are the screen's.
     RequestPopup(REQ_OPENPOPUP, "empty");
     RequestPopup(REQ_OPENPOPUP, "pop", 30, 40);
     ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 2; }, 10000));
@@ -396,24 +488,12 @@ TEST_F(Page, PopupTable)
             EXPECT_EQ(100 + 2 * ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYBORDER) +
                           ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYHSCROLL),
                       r.bottom - r.top);
-            EXPECT_EQ(origin.x + 30, r.left);
-            EXPECT_EQ(origin.y + 40, r.top);
+            EXPECT_EQ(30, r.left);
+            EXPECT_EQ(40, r.top);
         }
     }
     EXPECT_TRUE(sawEmpty);
     EXPECT_TRUE(sawPop);
-
-    // A position left of the control is held at its edge.
-    RequestPopup(REQ_OPENPOPUP, "pop", -50, 40);
-    ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 3; }, 10000));
-    bool sawClamped = false;
-    for (HWND h : TopLevelPopups())
-    {
-        ::GetWindowRect(h, &r);
-        if (r.left == origin.x && r.top == origin.y + 40)
-            sawClamped = true;
-    }
-    EXPECT_TRUE(sawClamped);
 
     // 1232 closes the control's parent: the page's window.
     t_runctrlreq req = {};
@@ -427,6 +507,113 @@ TEST_F(Page, PopupTable)
     EXPECT_EQ(0, CountTopLevelPopups()) << "the top-level pop-ups went with the control's window";
 }
 
+TEST_F(Page, TopLevelPopupPlacementTable)
+{
+    // The page's window away from the screen's corner, so that the control's
+    // client area and the screen differ.
+    ::SetWindowPos(m_site.m_hWnd, nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    HWND ctrl = ControlWindow();
+    POINT origin = {0, 0};
+    ::ClientToScreen(ctrl, &origin);
+    ASSERT_TRUE(origin.x > 0 && origin.y > 0);
+    RECT client;
+    ::GetClientRect(ctrl, &client);
+    const int width = client.right, height = client.bottom;
+    struct Case
+    {
+        const char* name;
+        int32_t x, y, cx, cy;
+        bool onScreen; // the place is the screen's; else the control's client area's
+        int wantX, wantY;
+    };
+    const Case kCases[] = {
+        {"pop", 30, 40, 120, 80, true, 30, 40},
+        {"pop", 0, 100, 120, 80, true, 0, 100},
+        {"pop", -50, 40, 120, 80, true, 0, 40},
+        {"pop", 20, -5, 120, 80, true, 20, 0},
+        {"pop", 0, 0, 120, 80, false, (width - 120) / 2, (height - 80) / 2},
+        {"empty", 0, 0, 0, 0, false, (width - 400) / 2, (height - 300) / 2},
+        {"pop", 0, 0, width + 100, 80, false, 0, (height - 80) / 2},
+    };
+    for (const Case& k : kCases)
+    {
+        SCOPED_TRACE(std::string(k.name) + " " + std::to_string(k.x) + "," + std::to_string(k.y));
+        RequestPopup(REQ_OPENPOPUP, k.name, k.x, k.y, k.cx, k.cy);
+        ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 1; }, 10000));
+        HWND pop = TopLevelPopups()[0];
+        RECT r;
+        ::GetWindowRect(pop, &r);
+        EXPECT_EQ(k.wantX + (k.onScreen ? 0 : origin.x), r.left);
+        EXPECT_EQ(k.wantY + (k.onScreen ? 0 : origin.y), r.top);
+        ::SendMessageA(pop, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(TopLevelPopups().empty());
+    }
+
+    // Without a picture name nothing is fetched or opened, as a pop-up of
+    // either kind: a request after them is the next one served.
+    m_server.ClearLog();
+    for (uint32_t type : {REQ_OPENPOPUP, REQ_OPENTRACKEDPOPUP})
+        for (const char* name : {static_cast<const char*>(nullptr), ""})
+            RequestPopup(type, name, 10, 10, 50, 50);
+    RequestPopup(REQ_OPENPOPUP, "pop", 10, 10, 50, 50);
+    ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 1; }, 10000));
+    EXPECT_EQ(std::vector<std::string>{"/plant/view/pop"}, m_server.Log());
+    EXPECT_EQ(0, CountChildren(ctrl));
+}
+
+TEST_F(Page, APopupWhoseWindowRefusesOrEndsWhileItOpensLeavesNothingBehind)
+{
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    HWND ctrl = ControlWindow();
+    struct Failure
+    {
+        EngineFailure how;
+        uint32_t request;
+    };
+    const Failure kFailures[] = {{EngineFailure::RefuseNcCreate, 0},
+                                 {EngineFailure::RefuseCreate, 0},
+                                 {EngineFailure::EndInside, REQ_BROWSERHOST},
+                                 {EngineFailure::EndInside, REQ_LOADPICTURE},
+                                 {EngineFailure::EndInside, REQ_GETPICTURESIZE}};
+    for (uint32_t type : {REQ_OPENTRACKEDPOPUP, REQ_OPENPOPUP})
+        for (const Failure& f : kFailures)
+        {
+            SCOPED_TRACE(std::to_string(type) + " failure " + std::to_string(static_cast<int>(f.how)) + " " +
+                         std::to_string(f.request));
+            {
+                CEngineFailure failure("fails", f.how, f.request);
+                ASSERT_TRUE(failure.Installed());
+                // The size is left to the engine, so that it is asked for it.
+                RequestPopup(type, "pop", 0, 0, 0, 0, "fails");
+                EXPECT_TRUE(PumpUntil([&] { return failure.Happened(); }, 10000));
+            }
+            EXPECT_TRUE(TopLevelPopups().empty());
+            EXPECT_EQ(0, CountChildren(ctrl));
+
+            // Nothing of it stays listed, and the engine library is still
+            // held for the main window: the same pop-up opens again.
+            RequestPopup(type, "pop");
+            if (type == REQ_OPENTRACKEDPOPUP)
+            {
+                ASSERT_TRUE(PumpUntil([&] { return CountChildren(ctrl) == 1; }, 10000));
+                RequestPopup(REQ_CLOSETRACKEDPOPUP, "pop");
+                ASSERT_TRUE(PumpUntil([&] { return CountChildren(ctrl) == 0; }, 5000));
+            }
+            else
+            {
+                ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 1; }, 10000));
+                ::SendMessageA(TopLevelPopups()[0], WM_CLOSE, 0, 0);
+                EXPECT_TRUE(TopLevelPopups().empty());
+            }
+        }
+    // Every pop-up object gave back its hold on the engine library, once.
+    Close();
+    EXPECT_EQ(nullptr, ::GetModuleHandleA("qnrunctrl.dll"));
+}
+
 TEST_F(Page, NinePopupsWhileTheServerHoldsTheNinthIsDropped)
 {
     ASSERT_NE(nullptr, Open(Standard()));
@@ -436,7 +623,7 @@ TEST_F(Page, NinePopupsWhileTheServerHoldsTheNinthIsDropped)
         RequestPopup(REQ_OPENPOPUP, "pop", 10 + i, 10);
     ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 8; }, 10000));
     EXPECT_EQ(2u + 8u, m_server.Log().size());
-    // A main picture asked for now is dropped too, and not kept as current.
+    // A main picture asked for now is dropped too, and may be asked for again.
     OpenMain("second");
     m_server.Release("/plant/view/pop");
     ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 8; }, 10000));

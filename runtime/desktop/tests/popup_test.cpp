@@ -1,6 +1,7 @@
 // Pop-up picture windows opened and closed on the engine's requests.
 #include "qnrunfixture.h"
 
+#include "enginefail.h"
 #include "qnrunctrl_test.h"
 
 #include <algorithm>
@@ -59,19 +60,6 @@ LRESULT CALLBACK NoteEnds(int code, WPARAM wParam, LPARAM lParam)
     if (code == HC_ACTION && msg->message == WM_NCDESTROY)
         g_ended.push_back(msg->hwnd);
     return ::CallNextHookEx(g_hook, code, wParam, lParam);
-}
-// Ends a pop-up right after its engine has taken the picture, as an engine
-// that closes its window inside the load would.
-HHOOK g_endHook = nullptr;
-
-LRESULT CALLBACK EndAfterLoad(int code, WPARAM wParam, LPARAM lParam)
-{
-    const CWPRETSTRUCT* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && msg->message == WM_RUNCTRL_REQ && msg->lParam &&
-        reinterpret_cast<const t_runctrlreq*>(msg->lParam)->type == REQ_LOADPICTURE &&
-        !(::GetWindowLongA(msg->hwnd, GWL_STYLE) & WS_CHILD))
-        ::DestroyWindow(msg->hwnd);
-    return ::CallNextHookEx(g_endHook, code, wParam, lParam);
 }
 } // namespace
 
@@ -324,16 +312,39 @@ TEST_F(Popup, AtTheFrameCloseThePopupsGoFirstAndTheEngineLibraryIsReleased)
     EXPECT_EQ(nullptr, ::GetModuleHandleA("qnrunctrl.dll"));
 }
 
-TEST_F(Popup, AWindowEndedWhileItIsBeingOpenedLeavesNothingBehind)
+TEST_F(Popup, AWindowThatRefusesOrEndsWhileItIsBeingOpenedLeavesNothingBehind)
 {
-    g_endHook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &EndAfterLoad, nullptr, ::GetCurrentThreadId());
-    ASSERT_NE(nullptr, g_endHook);
-    EXPECT_EQ(0, Open(REQ_OPENTRACKEDPOPUP, "small.qpic", 0, 0, 0, 0));
-    EXPECT_EQ(0, Open(REQ_OPENPOPUP, "small.qpic", 0, 0, 0, 0));
-    ::UnhookWindowsHookEx(g_endHook);
-    EXPECT_TRUE(Popups().empty());
-    EXPECT_EQ(0u, Listed());
-    // The list holds no entry of a window that is gone; the name opens again.
-    EXPECT_EQ(0, Open(REQ_OPENTRACKEDPOPUP, "small.qpic"));
-    EXPECT_EQ(1u, PopupsShowing("small").size());
+    struct Failure
+    {
+        EngineFailure how;
+        uint32_t request;
+    };
+    const Failure kFailures[] = {{EngineFailure::RefuseNcCreate, 0},
+                                 {EngineFailure::RefuseCreate, 0},
+                                 {EngineFailure::EndInside, REQ_SETHOST},
+                                 {EngineFailure::EndInside, REQ_LOADPICTURE},
+                                 {EngineFailure::EndInside, REQ_GETPICTURESIZE}};
+    for (uint32_t type : {REQ_OPENTRACKEDPOPUP, REQ_OPENPOPUP})
+        for (const Failure& f : kFailures)
+        {
+            SCOPED_TRACE(std::to_string(type) + " failure " + std::to_string(static_cast<int>(f.how)) + " " +
+                         std::to_string(f.request));
+            {
+                CEngineFailure failure("fails", f.how, f.request);
+                ASSERT_TRUE(failure.Installed());
+                EXPECT_EQ(0, Send(type, {"p=1", "small.qpic", "fails", 0, 0, 0, 0}));
+                EXPECT_TRUE(failure.Happened());
+            }
+            EXPECT_TRUE(Popups().empty());
+            EXPECT_EQ(0u, Listed());
+            // The list holds no entry of a window that is gone; the name
+            // opens again.
+            EXPECT_EQ(0, Open(type, "small.qpic"));
+            ASSERT_EQ(1u, PopupsShowing("small").size());
+            ::DestroyWindow(PopupsShowing("small")[0]);
+            EXPECT_EQ(0u, Listed());
+        }
+    // Every pop-up object gave back its hold on the engine library, once.
+    Stop();
+    EXPECT_EQ(nullptr, ::GetModuleHandleA("qnrunctrl.dll"));
 }
