@@ -408,22 +408,30 @@ void CWinTrend::OnMouseHover(UINT flags, CPoint point)
 void CWinTrend::OnAddTag()
 {
     CModalGuard guard(this);
-    if (m_tags.GetCount() >= 8)
-    {
-        MessageBox("已经达到最大标签数,不能再添加!", "提示", MB_OK | MB_ICONINFORMATION);
+    if (RefuseWhenFull())
         return;
-    }
     PlugTagRecord record;
     auto exists = [](const void* owner, const char* name) {
         return static_cast<const CWinTrend*>(owner)->m_tags.Find(name) != nullptr;
     };
     if (!AskNewTag(this, m_hEngineWnd, exists, this, &record) || !guard.IsAlive())
         return;
+    // The engine may have added pens while the dialog was open.
+    if (RefuseWhenFull())
+        return;
     if (m_tags.Add(record))
     {
         RefreshHistory();
         InvalidateChart();
     }
+}
+
+bool CWinTrend::RefuseWhenFull()
+{
+    if (m_tags.GetCount() < 8)
+        return false;
+    MessageBox("已经达到最大标签数,不能再添加!", "提示", MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 void CWinTrend::OnEditTag()

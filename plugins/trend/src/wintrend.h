@@ -171,6 +171,7 @@ class CWinTrend : public CChartWnd
     void ShowRealTimeState();
     void ShowHeaderControls(); // colour button and grid box from the header
     void OpenPenMenu(int pen, CPoint point);
+    bool RefuseWhenFull(); // eight pens: the limit's message, true
     void Pan(int dx);
     // The span item the wheel steps to: towards the user the longest item
     // shorter than the window's span, away the shortest longer one; -1 past

@@ -501,6 +501,24 @@ TEST_F(TrendNav, TagPlusWithEightPensAndTheColourButtonsNotifications)
     EXPECT_EQ(reinterpret_cast<const ChartHeader*>(bytes.data())->background, static_cast<uint32_t>(RGB(0, 0, 64)));
 }
 
+// The engine may add a pen while Tag+'s dialog is open: its OK then finds
+// the window full and adds nothing.
+TEST_F(TrendNav, TagPlusKeepsTheLimitWhenTheEngineAddsMeanwhile)
+{
+    for (const char* name : {"P1", "P2", "P3", "P4", "P5", "P6", "P7"})
+        AddPen(name);
+    m_engine.AddTag("T9", TT_FLOAT64, 1, "MPa", "压力");
+    CModalDriver driver;
+    driver.Expect(ModalKind::Dialog).Type(7010, "T9").Do([&](HWND) { AddPen("P8"); }).Click(IDOK);
+    driver.Expect(ModalKind::MessageBox, "提示").Answer(IDOK);
+    Click(3008);
+    ASSERT_TRUE(driver.WaitDone()) << (driver.Failures().empty() ? "" : driver.Failures()[0]);
+    EXPECT_EQ(driver.Seen(1).text, "已经达到最大标签数,不能再添加!");
+    int size = 0;
+    m_engine.ConfigSize(&size);
+    EXPECT_EQ(size, 64 + 8 * 256);
+}
+
 TEST_F(TrendNav, CurveTipWithinSixPixels)
 {
     EngineTag* tag = m_engine.AddTag("T1", TT_FLOAT64, 0);
