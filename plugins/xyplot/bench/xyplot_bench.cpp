@@ -17,6 +17,7 @@
 
 #include "benchtime.h"
 #include "plugcall.h"
+#include "rawmark.h"
 #include "runctrl.h"
 #include "testbitmap.h"
 #include "xyplotcore.h"
@@ -158,24 +159,7 @@ void MarksFloor(HDC dc, const std::vector<std::vector<POINT>>& curves, const REC
             if (inside)
             {
                 const int x = pt.x, y = pt.y;
-                const POINT triangle[3] = {{x, y - r}, {x - r, y + r}, {x + r, y + r}};
-                switch (Mark(g))
-                {
-                case 0:
-                    ::Ellipse(dc, x - r, y - r, x + r, y + r);
-                    break;
-                case 1:
-                    ::Polygon(dc, triangle, 3);
-                    break;
-                case 2:
-                    ::Rectangle(dc, x - r, y - r, x + r, y + r);
-                    break;
-                default:
-                    ::MoveToEx(dc, x - r, y - r, nullptr);
-                    ::LineTo(dc, x + r, y + r);
-                    ::MoveToEx(dc, x - r, y + r, nullptr);
-                    ::LineTo(dc, x + r, y - r);
-                }
+                DrawRawMark(dc, Mark(g), x, y, r);
                 if (drawn)
                 {
                     ::MoveToEx(dc, x, y, nullptr);

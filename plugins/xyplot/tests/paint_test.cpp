@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "afxtextrec.h"
+#include "rawmark.h"
 #include "testbitmap.h"
 #include "testengine.h"
 #include "winxyplot.h"
@@ -99,25 +100,7 @@ void ReferenceMark(HDC dc, int mark, int x, int y, int r, COLORREF colour, const
     CBrush brush(colour);
     HGDIOBJ oldPen = ::SelectObject(dc, pen);
     HGDIOBJ oldBrush = ::SelectObject(dc, brush);
-    const POINT triangle[3] = {{x, y - r}, {x - r, y + r}, {x + r, y + r}};
-    switch (mark)
-    {
-    case 0:
-        ::Ellipse(dc, x - r, y - r, x + r, y + r);
-        break;
-    case 1:
-        ::Polygon(dc, triangle, 3);
-        break;
-    case 2:
-        ::Rectangle(dc, x - r, y - r, x + r, y + r);
-        break;
-    case 3:
-        ::MoveToEx(dc, x - r, y - r, nullptr);
-        ::LineTo(dc, x + r, y + r);
-        ::MoveToEx(dc, x - r, y + r, nullptr);
-        ::LineTo(dc, x + r, y - r);
-        break;
-    }
+    DrawRawMark(dc, mark, x, y, r);
     if (lineTo)
     {
         ::MoveToEx(dc, x, y, nullptr);
