@@ -82,7 +82,7 @@ class CZelvorctrlCtrl : public COleControl
     CAsynData m_prjData;
     CAsynPic m_picSlots[kPictureSlots];
     CProjectData m_project;
-    CHxdApi m_hxdApi;
+    CHxdApiPtr m_hxdApi; // a binding left alive by its thread is kept, with the module
     char m_szCurMainPic[512] = {};
     char m_szCurParam[512] = {};
     CString m_spicname;

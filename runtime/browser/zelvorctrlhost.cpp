@@ -193,10 +193,10 @@ void CZelvorctrlCtrl::OnProjectLoaded(CAsynData* pData)
         return;
     SendProjectToEngine();
     m_project.BuildLocalValues(m_project.m_localTags);
-    if (!m_hxdApi.LoadClientLibrary(m_project.m_dbConArgs))
+    if (!m_hxdApi->LoadClientLibrary(m_project.m_dbConArgs))
         return;
-    m_hxdApi.StartConnect();
-    for (int i = 0; i < 50 && !m_hxdApi.IsConnected(); ++i)
+    m_hxdApi->StartConnect();
+    for (int i = 0; i < 50 && !m_hxdApi->IsConnected(); ++i)
         ::Sleep(10);
     m_bProjectLoaded = 1;
     if (m_szCurMainPic[0])
@@ -452,7 +452,7 @@ LRESULT CZelvorctrlCtrl::OnRunCtrlReq(WPARAM wParam, LPARAM lParam)
     default:
         if (CDbReqDispatch::IsDbRequest(req->type))
         {
-            CDbReqDispatch dispatch(&m_hxdApi, &m_project);
+            CDbReqDispatch dispatch(m_hxdApi.get(), &m_project);
             return dispatch.Dispatch(wParam, lParam);
         }
         RunCtrlRefuse(req);

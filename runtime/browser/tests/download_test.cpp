@@ -493,3 +493,101 @@ TEST_F(Page, AReactivatedControlShowsThePictureAgain)
 }
 
 } // namespace
+
+namespace
+{
+
+typedef HRESULT(STDAPICALLTYPE* PFN_CanUnloadNow)();
+
+// The control module's own answer, asked as COM asks it.
+HRESULT ModuleCanUnloadNow()
+{
+    HMODULE ocx = ::GetModuleHandleA("qniectrl.ocx");
+    auto canUnload =
+        ocx ? reinterpret_cast<PFN_CanUnloadNow>(reinterpret_cast<void*>(::GetProcAddress(ocx, "DllCanUnloadNow")))
+            : nullptr;
+    return canUnload ? canUnload() : E_UNEXPECTED;
+}
+
+} // namespace
+
+namespace
+{
+
+typedef void(__stdcall* PFN_HxdBlock)(const char*, int);
+
+// Lets a held client function go, while the client library is loaded.
+void LetGo(const char* function)
+{
+    HMODULE hxd = ::GetModuleHandleA("hxdapi.dll");
+    auto block =
+        hxd ? reinterpret_cast<PFN_HxdBlock>(reinterpret_cast<void*>(::GetProcAddress(hxd, "HxdTest_BlockFunction")))
+            : nullptr;
+    if (block)
+        block(function, 0);
+}
+
+size_t CountFrom(const std::vector<std::string>& lines, size_t first, const char* what)
+{
+    size_t n = 0;
+    for (size_t i = first; i < lines.size(); ++i)
+        n += lines[i].find(what) != std::string::npos;
+    return n;
+}
+
+// A client whose disconnect does not return while its own thread goes on
+// calling the state and SOE callbacks: the control's binding outlives the
+// control with its library, the callbacks keep arriving after the last
+// release, and the module, whose code they run, is not reported unloadable
+// until the connection thread has ended and the binding has gone.
+TEST_F(Page, ABindingWhoseDisconnectHangsOutlivesTheControlAndKeepsTheModule)
+{
+    std::string cfg = ocxtest::FreshTempFile("qniectrl_hxdapi_hung.cfg");
+    FILE* f = fopen(cfg.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fputs("server delay 0\nserver retry 50\nsoe period 20\ntest notify 20\ntest hold ZB_DisConnnect\n"
+          "tag PT101 float64 \"pressure\" \"MPa\" const 1.25\n",
+          f);
+    fclose(f);
+    const std::string db = ocxtest::FreshTempFile("qniectrl_hxdapi_hung_journal.txt");
+    ::SetEnvironmentVariableA("HXDAPI_CONFIG", cfg.c_str());
+    ::SetEnvironmentVariableA("HXDAPI_JOURNAL", db.c_str());
+    struct Restore
+    {
+        ~Restore()
+        {
+            LetGo("ZB_DisConnnect");
+            ::SetEnvironmentVariableA("HXDAPI_JOURNAL", nullptr);
+        }
+    } restore;
+
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    ASSERT_TRUE(PumpUntil([&] { return CountFrom(ocxtest::ReadLines(db), 0, " soe 1") > 0; }, 10000));
+    Close(); // waits for the connection thread as long as its stop allows
+    const size_t released = ocxtest::ReadLines(db).size();
+    EXPECT_EQ(S_FALSE, ModuleCanUnloadNow()) << "the connection thread still runs in the module";
+    EXPECT_NE(nullptr, ::GetModuleHandleA("hxdapi.dll"));
+
+    // Both callbacks go on into the binding after the release, and nothing
+    // ends the client under its thread.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const std::vector<std::string> lines = ocxtest::ReadLines(db);
+            return CountFrom(lines, released, " notify 6000") >= 20 && CountFrom(lines, released, " soe 1") >= 20;
+        },
+        10000));
+    const std::vector<std::string> lines = ocxtest::ReadLines(db);
+    EXPECT_EQ(1u, CountFrom(lines, 0, "# ZB_DisConnnect held"));
+    EXPECT_EQ(0u, CountFrom(lines, 0, "ZB_Destory("));
+    EXPECT_EQ(S_FALSE, ModuleCanUnloadNow());
+
+    // Once the disconnect returns, the binding and its library go, and with
+    // them the module's last user.
+    LetGo("ZB_DisConnnect");
+    EXPECT_TRUE(PumpUntil([&] { return ModuleCanUnloadNow() == S_OK; }, 10000));
+    EXPECT_EQ(1u, CountFrom(ocxtest::ReadLines(db), 0, "ZB_Destory("));
+    EXPECT_EQ(nullptr, ::GetModuleHandleA("hxdapi.dll"));
+}
+
+} // namespace
