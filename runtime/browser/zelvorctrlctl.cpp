@@ -85,10 +85,7 @@ CZelvorctrlCtrl::CZelvorctrlCtrl() : m_hxdApi(new CHxdApi, CHxdApiRelease{&CBind
 
 CZelvorctrlCtrl::~CZelvorctrlCtrl()
 {
-    // Downloads still in flight find no owner from here on.
-    m_prjData.Close();
-    for (CAsynPic& slot : m_picSlots)
-        slot.Close();
+    StopDownloads();
     if (m_gdiplusToken)
         Gdiplus::GdiplusShutdown(m_gdiplusToken);
 }

@@ -130,6 +130,8 @@ class CZelvorctrlCtrl : public COleControl
     CString ProjectUrlForPage(const CString& encoded);
     void SendPictureTo(CWnd* pEngine, CFile& bytes, const char* lpszParam);
     void SendProjectToEngine();
+    // Ends every download in flight; what arrives afterwards finds no owner.
+    void StopDownloads();
 };
 
 // The factory of the control class, with its registration.

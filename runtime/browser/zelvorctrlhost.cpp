@@ -147,6 +147,10 @@ void CZelvorctrlCtrl::OnSize(UINT nType, int cx, int cy)
 
 void CZelvorctrlCtrl::OnDestroy()
 {
+    // What arrives without a window could only open an ownerless pop-up or
+    // post to no window. The current main picture stays recorded: a window
+    // made again asks for it, and for the project, anew.
+    StopDownloads();
     // Each pop-up unlists itself inside the send: the map is copied first.
     std::vector<HWND> windows;
     POSITION pos = m_topPopups.GetStartPosition();
@@ -164,6 +168,17 @@ void CZelvorctrlCtrl::OnDestroy()
 }
 
 // Downloads
+
+void CZelvorctrlCtrl::StopDownloads()
+{
+    m_prjData.Close();
+    for (CAsynPic& slot : m_picSlots)
+    {
+        slot.m_bBusy = 0; // so that its end is no failed request
+        slot.Close();
+        slot.ResetData();
+    }
+}
 
 void CZelvorctrlCtrl::SetPictureBaseUrl(LPCSTR lpszProjectUrl)
 {
