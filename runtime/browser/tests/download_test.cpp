@@ -682,7 +682,11 @@ TEST_F(Page, ABindingWhoseDisconnectHangsOutlivesTheControlAndKeepsTheModule)
           "tag PT101 float64 \"pressure\" \"MPa\" const 1.25\n",
           f);
     fclose(f);
-    const std::string db = ocxtest::FreshTempFile("qniectrl_hxdapi_hung_journal.txt");
+    // A name of its own for each run: the client library leaves its journal
+    // open when it is unloaded, so the file cannot be started afresh.
+    static int run = 0;
+    const std::string db =
+        ocxtest::FreshTempFile(("qniectrl_hxdapi_hung_journal_" + std::to_string(++run) + ".txt").c_str());
     ::SetEnvironmentVariableA("HXDAPI_CONFIG", cfg.c_str());
     ::SetEnvironmentVariableA("HXDAPI_JOURNAL", db.c_str());
     struct Restore
