@@ -5,6 +5,7 @@
 #include "dbclient.h"
 #include "safelock.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -22,38 +23,27 @@ const UINT kPollMs = 200;
 CDbCriticalSection g_keptLock;
 std::vector<CKeptBinding> g_kept;
 
-// The kept binding of this thread's timer, taken out of the list once its
-// connection thread has ended; else null.
-CHxdApi* TakeEnded(UINT_PTR timer, bool& found)
-{
-    CSafeLock lock(&g_keptLock);
-    const DWORD thread = ::GetCurrentThreadId();
-    for (size_t i = 0; i < g_kept.size(); ++i)
-    {
-        if (g_kept[i].thread != thread || g_kept[i].timer != timer)
-            continue;
-        found = true;
-        CHxdApi* api = g_kept[i].api;
-        if (!api->WaitThreadEnd(0))
-            return nullptr;
-        g_kept.erase(g_kept.begin() + static_cast<std::ptrdiff_t>(i));
-        return api;
-    }
-    found = false;
-    return nullptr;
-}
-
 void CALLBACK OnKeptTimer(HWND, UINT, UINT_PTR timer, DWORD)
 {
     try
     {
-        bool found = false;
-        CHxdApi* api = TakeEnded(timer, found);
-        if (found && !api)
-            return; // still running
+        CHxdApi* api = nullptr;
+        {
+            CSafeLock lock(&g_keptLock);
+            const DWORD thread = ::GetCurrentThreadId();
+            auto it = std::find_if(g_kept.begin(), g_kept.end(),
+                                   [&](const CKeptBinding& k) { return k.thread == thread && k.timer == timer; });
+            if (it != g_kept.end())
+            {
+                if (!it->api->WaitThreadEnd(0))
+                    return; // still inside the library
+                api = it->api;
+                g_kept.erase(it);
+            }
+        }
         ::KillTimer(nullptr, timer);
         // The thread has ended: the client is ended and the library freed
-        // now, so no callback comes any more; then the module may go.
+        // now, so that no callback comes any more; then the module may go.
         if (api && CHxdApi::Release(api))
             AfxOleUnlockApp();
     }
