@@ -2,6 +2,7 @@
 // property persistence, object safety, drawing and placement.
 #include "zelvorctrlctl.h"
 
+#include "bindingkeeper.h"
 #include "memdc.h"
 #include "qniectrl_h.h"
 #include "resource.h"
@@ -68,7 +69,7 @@ BOOL CZelvorctrlCtrlFactory::UpdateRegistry(BOOL bRegister)
                                       afxRegApartmentThreading, kMiscStatus, LIBID_ZELVORCTRLLib, 1, 0);
 }
 
-CZelvorctrlCtrl::CZelvorctrlCtrl() : m_mainPicBytes(16384)
+CZelvorctrlCtrl::CZelvorctrlCtrl() : m_hxdApi(new CHxdApi, CHxdApiRelease{&CBindingKeeper::Keep}), m_mainPicBytes(16384)
 {
     InitializeIIDs(&DIID__DZelvorctrl, &DIID__DZelvorctrlEvents);
     m_lReadyState = READYSTATE_UNINITIALIZED;
@@ -84,10 +85,7 @@ CZelvorctrlCtrl::CZelvorctrlCtrl() : m_mainPicBytes(16384)
 
 CZelvorctrlCtrl::~CZelvorctrlCtrl()
 {
-    // Downloads still in flight find no owner from here on.
-    m_prjData.Close();
-    for (CAsynPic& slot : m_picSlots)
-        slot.Close();
+    StopDownloads();
     if (m_gdiplusToken)
         Gdiplus::GdiplusShutdown(m_gdiplusToken);
 }

@@ -84,7 +84,7 @@ class CZelvorctrlCtrl : public COleControl
     CAsynData m_prjData;
     CAsynPic m_picSlots[kPictureSlots];
     CProjectData m_project;
-    CHxdApi m_hxdApi;
+    CHxdApiPtr m_hxdApi; // a binding left alive by its thread is kept, with the module
     char m_szCurMainPic[512] = {};
     char m_szCurParam[512] = {};
     CString m_spicname;
@@ -144,6 +144,8 @@ class CZelvorctrlCtrl : public COleControl
     bool NewerMainPictureOnItsWay(int nRequest) const;
     void ShowMainPicture(const std::vector<BYTE>& bytes, const char* lpszParam, int nRequest);
     void SendProjectToEngine();
+    // Ends every download in flight; what arrives afterwards finds no owner.
+    void StopDownloads();
 };
 
 // The factory of the control class, with its registration.

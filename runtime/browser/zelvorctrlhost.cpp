@@ -148,6 +148,10 @@ void CZelvorctrlCtrl::OnSize(UINT nType, int cx, int cy)
 
 void CZelvorctrlCtrl::OnDestroy()
 {
+    // What arrives without a window could only open an ownerless pop-up or
+    // post to no window. The current main picture stays recorded: a window
+    // made again asks for it, and for the project, anew.
+    StopDownloads();
     // Each pop-up unlists itself inside the send: the map is copied first.
     std::vector<HWND> windows;
     POSITION pos = m_topPopups.GetStartPosition();
@@ -165,6 +169,17 @@ void CZelvorctrlCtrl::OnDestroy()
 }
 
 // Downloads
+
+void CZelvorctrlCtrl::StopDownloads()
+{
+    m_prjData.Close();
+    for (CAsynPic& slot : m_picSlots)
+    {
+        slot.m_bBusy = 0; // so that its end is no failed request
+        slot.Close();
+        slot.ResetData();
+    }
+}
 
 void CZelvorctrlCtrl::SetPictureBaseUrl(LPCSTR lpszProjectUrl)
 {
@@ -194,10 +209,10 @@ void CZelvorctrlCtrl::OnProjectLoaded(CAsynData* pData)
         return;
     SendProjectToEngine();
     m_project.BuildLocalValues(m_project.m_localTags);
-    if (!m_hxdApi.LoadClientLibrary(m_project.m_dbConArgs))
+    if (!m_hxdApi->LoadClientLibrary(m_project.m_dbConArgs))
         return;
-    m_hxdApi.StartConnect();
-    for (int i = 0; i < 50 && !m_hxdApi.IsConnected(); ++i)
+    m_hxdApi->StartConnect();
+    for (int i = 0; i < 50 && !m_hxdApi->IsConnected(); ++i)
         ::Sleep(10);
     m_bProjectLoaded = 1;
     if (m_szCurMainPic[0])
@@ -509,7 +524,7 @@ LRESULT CZelvorctrlCtrl::OnRunCtrlReq(WPARAM wParam, LPARAM lParam)
     default:
         if (CDbReqDispatch::IsDbRequest(req->type))
         {
-            CDbReqDispatch dispatch(&m_hxdApi, &m_project);
+            CDbReqDispatch dispatch(m_hxdApi.get(), &m_project);
             return dispatch.Dispatch(wParam, lParam);
         }
         RunCtrlRefuse(req);

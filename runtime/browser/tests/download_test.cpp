@@ -680,3 +680,238 @@ TEST_F(Page, AReactivatedControlShowsThePictureAgain)
 }
 
 } // namespace
+
+namespace
+{
+
+typedef HRESULT(STDAPICALLTYPE* PFN_CanUnloadNow)();
+
+// The control module's own answer, asked as COM asks it.
+HRESULT ModuleCanUnloadNow()
+{
+    HMODULE ocx = ::GetModuleHandleA("qniectrl.ocx");
+    auto canUnload =
+        ocx ? reinterpret_cast<PFN_CanUnloadNow>(reinterpret_cast<void*>(::GetProcAddress(ocx, "DllCanUnloadNow")))
+            : nullptr;
+    return canUnload ? canUnload() : E_UNEXPECTED;
+}
+
+// Counts the messages of one kind that this thread takes from its queue
+// without a window: what is posted to a window handle of 0 arrives so, in
+// whatever loop the page's thread runs.
+class CThreadMessageWatch
+{
+  public:
+    explicit CThreadMessageWatch(UINT message)
+    {
+        s_message = message;
+        s_count = 0;
+        m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~CThreadMessageWatch()
+    {
+        if (m_hook)
+            ::UnhookWindowsHookEx(m_hook);
+    }
+    CThreadMessageWatch(const CThreadMessageWatch&) = delete;
+    CThreadMessageWatch& operator=(const CThreadMessageWatch&) = delete;
+    bool Installed() const
+    {
+        return m_hook != nullptr;
+    }
+    static int Count()
+    {
+        return s_count;
+    }
+
+  private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        try
+        {
+            const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+            if (code == HC_ACTION && wParam == PM_REMOVE && msg && !msg->hwnd && msg->message == s_message)
+                ++s_count;
+        }
+        catch (...)
+        {
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static UINT s_message;
+    static int s_count;
+    HHOOK m_hook;
+};
+UINT CThreadMessageWatch::s_message = 0;
+int CThreadMessageWatch::s_count = 0;
+
+// Downloads still running when the control's window goes and ending after
+// it: no window is made and nothing is posted without one; a window made
+// again serves new requests as before, and after the last release nothing of
+// the control is left.
+TEST_F(Page, DownloadsEndingAfterTheWindowWentMakeAndPostNothing)
+{
+    WriteFile("plant/view/third", Picture("third"));
+    struct Case
+    {
+        const char* name;
+        bool project; // the project is held; else a main picture and a top-level pop-up
+        bool release; // the window goes with the last release; else by deactivation
+    };
+    const Case cases[] = {
+        {"pictures, deactivated", false, false},
+        {"pictures, released", false, true},
+        {"project, deactivated", true, false},
+        {"project, released", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<std::string> held = c.project
+                                                  ? std::vector<std::string>{"/plant/p.qnp"}
+                                                  : std::vector<std::string>{"/plant/view/second", "/plant/view/pop"};
+        if (c.project)
+            m_server.Hold(held[0]);
+        ASSERT_NE(nullptr, Open(Standard())) << c.name;
+        if (!c.project)
+        {
+            const size_t shown = JournalLines("recv 1074").size();
+            ASSERT_TRUE(WaitForJournal("recv 1074", shown + 1)) << c.name;
+            for (const std::string& path : held)
+                m_server.Hold(path);
+            OpenMain("second");
+            RequestPopup(REQ_OPENPOPUP, "pop");
+        }
+        ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == static_cast<int>(held.size()); }, 10000)) << c.name;
+
+        CThreadMessageWatch posted(WM_USER + 1);
+        ASSERT_TRUE(posted.Installed());
+        if (c.release)
+            Close();
+        else
+        {
+            IOleInPlaceObject* ip = nullptr;
+            ASSERT_EQ(S_OK, m_ctrl->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&ip)));
+            EXPECT_EQ(S_OK, ip->InPlaceDeactivate()) << c.name;
+            ip->Release();
+            ASSERT_EQ(nullptr, ControlWindow()) << c.name;
+        }
+        const size_t pictures = JournalLines("recv 1074").size();
+        for (const std::string& path : held)
+            m_server.Release(path);
+        ASSERT_TRUE(PumpUntil([&] { return m_server.Waiting() == 0; }, 10000)) << c.name;
+        // Whatever the control does with what arrives, it does inside this pump.
+        EXPECT_FALSE(PumpUntil([&] { return !TopLevelPopups().empty() || posted.Count() > 0; }, 1500)) << c.name;
+        EXPECT_TRUE(TopLevelPopups().empty()) << c.name << ": a pop-up window without the control's";
+        EXPECT_EQ(0, posted.Count()) << c.name << ": posted to no window";
+        EXPECT_EQ(pictures, JournalLines("recv 1074").size()) << c.name;
+
+        if (!c.release)
+        {
+            EXPECT_EQ(S_FALSE, ModuleCanUnloadNow()) << c.name << ": the control lives";
+            ASSERT_EQ(S_OK, m_site.m_pObject->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &m_site, 0, m_site.m_hWnd,
+                                                     &m_site.m_rcPos))
+                << c.name;
+            ASSERT_NE(nullptr, Engine()) << c.name;
+            // The window made again gets its picture, and new requests are served.
+            ASSERT_TRUE(WaitForJournal("recv 1074", pictures + 1)) << c.name;
+            OpenMain("third");
+            ASSERT_TRUE(WaitForJournal("count=" + std::to_string(Picture("third").size()) + " ")) << c.name;
+            RequestPopup(REQ_OPENPOPUP, "pop");
+            ASSERT_TRUE(PumpUntil([&] { return CountTopLevelPopups() == 1; }, 10000)) << c.name;
+            const HWND pop = TopLevelPopups()[0];
+            EXPECT_EQ(m_site.m_hWnd, ::GetParent(pop) ? ::GetParent(pop) : ::GetWindow(pop, GW_OWNER)) << c.name;
+            Close();
+        }
+        EXPECT_TRUE(TopLevelPopups().empty()) << c.name;
+        EXPECT_EQ(S_OK, ModuleCanUnloadNow()) << c.name;
+        ::DeleteFileA(m_journal.c_str());
+        m_server.ClearLog();
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+typedef void(__stdcall* PFN_HxdBlock)(const char*, int);
+
+// Lets a held client function go, while the client library is loaded.
+void LetGo(const char* function)
+{
+    HMODULE hxd = ::GetModuleHandleA("hxdapi.dll");
+    auto block =
+        hxd ? reinterpret_cast<PFN_HxdBlock>(reinterpret_cast<void*>(::GetProcAddress(hxd, "HxdTest_BlockFunction")))
+            : nullptr;
+    if (block)
+        block(function, 0);
+}
+
+size_t CountFrom(const std::vector<std::string>& lines, size_t first, const char* what)
+{
+    size_t n = 0;
+    for (size_t i = first; i < lines.size(); ++i)
+        n += lines[i].find(what) != std::string::npos;
+    return n;
+}
+
+// A client whose disconnect does not return while its own thread goes on
+// calling the state and SOE callbacks: the control's binding outlives the
+// control with its library, the callbacks keep arriving after the last
+// release, and the module, whose code they run, is not reported unloadable
+// until the connection thread has ended and the binding has gone.
+TEST_F(Page, ABindingWhoseDisconnectHangsOutlivesTheControlAndKeepsTheModule)
+{
+    std::string cfg = ocxtest::FreshTempFile("qniectrl_hxdapi_hung.cfg");
+    FILE* f = fopen(cfg.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fputs("server delay 0\nserver retry 50\nsoe period 20\ntest notify 20\ntest hold ZB_DisConnnect\n"
+          "tag PT101 float64 \"pressure\" \"MPa\" const 1.25\n",
+          f);
+    fclose(f);
+    // A name of its own for each run: the client library leaves its journal
+    // open when it is unloaded, so the file cannot be started afresh.
+    static int run = 0;
+    const std::string db =
+        ocxtest::FreshTempFile(("qniectrl_hxdapi_hung_journal_" + std::to_string(++run) + ".txt").c_str());
+    ::SetEnvironmentVariableA("HXDAPI_CONFIG", cfg.c_str());
+    ::SetEnvironmentVariableA("HXDAPI_JOURNAL", db.c_str());
+    struct Restore
+    {
+        ~Restore()
+        {
+            LetGo("ZB_DisConnnect");
+            ::SetEnvironmentVariableA("HXDAPI_JOURNAL", nullptr);
+        }
+    } restore;
+
+    ASSERT_NE(nullptr, Open(Standard()));
+    ASSERT_TRUE(WaitForJournal("recv 1074"));
+    ASSERT_TRUE(PumpUntil([&] { return CountFrom(ocxtest::ReadLines(db), 0, " soe 1") > 0; }, 10000));
+    Close(); // waits for the connection thread as long as its stop allows
+    const size_t released = ocxtest::ReadLines(db).size();
+    EXPECT_EQ(S_FALSE, ModuleCanUnloadNow()) << "the connection thread still runs in the module";
+    EXPECT_NE(nullptr, ::GetModuleHandleA("hxdapi.dll"));
+
+    // Both callbacks go on into the binding after the release, and nothing
+    // ends the client under its thread.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const std::vector<std::string> lines = ocxtest::ReadLines(db);
+            return CountFrom(lines, released, " notify 6000") >= 20 && CountFrom(lines, released, " soe 1") >= 20;
+        },
+        10000));
+    const std::vector<std::string> lines = ocxtest::ReadLines(db);
+    EXPECT_EQ(1u, CountFrom(lines, 0, "# ZB_DisConnnect held"));
+    EXPECT_EQ(0u, CountFrom(lines, 0, "ZB_Destory("));
+    EXPECT_EQ(S_FALSE, ModuleCanUnloadNow());
+
+    // Once the disconnect returns, the binding and its library go, and with
+    // them the module's last user.
+    LetGo("ZB_DisConnnect");
+    EXPECT_TRUE(PumpUntil([&] { return ModuleCanUnloadNow() == S_OK; }, 10000));
+    EXPECT_EQ(1u, CountFrom(ocxtest::ReadLines(db), 0, "ZB_Destory("));
+    EXPECT_EQ(nullptr, ::GetModuleHandleA("hxdapi.dll"));
+}
+
+} // namespace

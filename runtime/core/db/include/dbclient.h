@@ -205,12 +205,16 @@ void OnConnectNotify(int code, int reserved, void* user);
 // The connection thread's entry; param is the CHxdApi.
 unsigned __stdcall ConnectThreadProc(void* param);
 
-// Owns a binding and releases it through CHxdApi::Release.
+// Owns a binding and releases it through CHxdApi::Release. A host that may
+// be unloaded while a binding it left alive still runs its code (the thread,
+// the library's callbacks) names who takes such a binding over.
 struct CHxdApiRelease
 {
+    void (*m_pfnLeftAlive)(CHxdApi* api) = nullptr;
     void operator()(CHxdApi* api) const
     {
-        CHxdApi::Release(api);
+        if (!CHxdApi::Release(api) && m_pfnLeftAlive)
+            m_pfnLeftAlive(api);
     }
 };
 typedef std::unique_ptr<CHxdApi, CHxdApiRelease> CHxdApiPtr;
