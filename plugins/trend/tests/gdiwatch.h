@@ -9,8 +9,7 @@
 
 #include <vector>
 
-// The program's import slot of DeleteObject (i686 decoration).
-extern "C" void* g_qnImpDeleteObject __asm__("__imp__DeleteObject@4");
+#include "importpatch.h"
 
 namespace qntest
 {
@@ -19,19 +18,23 @@ class CSelectedDeleteWatch
 {
   public:
     explicit CSelectedDeleteWatch(HDC dc)
+        : m_patch(::GetModuleHandleA(nullptr), "gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&Watch))
     {
         s_dc = dc;
         s_selected.clear();
-        Swap(reinterpret_cast<void*>(&Watch));
+        s_real = m_patch.Original<DeleteFn>();
     }
     ~CSelectedDeleteWatch()
     {
-        Swap(reinterpret_cast<void*>(s_real));
         s_dc = nullptr;
     }
     CSelectedDeleteWatch(const CSelectedDeleteWatch&) = delete;
     CSelectedDeleteWatch& operator=(const CSelectedDeleteWatch&) = delete;
 
+    bool Watching() const
+    {
+        return m_patch.Patched();
+    }
     // The kinds (OBJ_FONT, OBJ_PEN, ...) of the objects deleted while
     // selected, in order.
     const std::vector<DWORD>& Selected() const
@@ -41,15 +44,6 @@ class CSelectedDeleteWatch
 
   private:
     using DeleteFn = BOOL(WINAPI*)(HGDIOBJ);
-    static void Swap(void* fn)
-    {
-        DWORD old = 0;
-        ::VirtualProtect(&g_qnImpDeleteObject, sizeof(void*), PAGE_READWRITE, &old);
-        if (fn == reinterpret_cast<void*>(&Watch))
-            s_real = reinterpret_cast<DeleteFn>(g_qnImpDeleteObject);
-        g_qnImpDeleteObject = fn;
-        ::VirtualProtect(&g_qnImpDeleteObject, sizeof(void*), old, &old);
-    }
     static BOOL WINAPI Watch(HGDIOBJ h)
     {
         for (DWORD kind : {OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP})
@@ -57,6 +51,7 @@ class CSelectedDeleteWatch
                 s_selected.push_back(kind);
         return s_real(h);
     }
+    CImportPatch m_patch;
     static inline HDC s_dc = nullptr;
     static inline DeleteFn s_real = nullptr;
     static inline std::vector<DWORD> s_selected;

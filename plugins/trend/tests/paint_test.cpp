@@ -576,6 +576,7 @@ TEST_F(TrendPaint, CursorLineWithItsReadings)
     {
         CTestBitmap plain(1148, 478);
         CSelectedDeleteWatch watch(plain.Dc());
+        ASSERT_TRUE(watch.Watching());
         f.m_pTrend->DrawChart(CDC::FromHandle(plain.Dc()), CRect(0, 0, 1148, 478));
         EXPECT_EQ(watch.Selected(), std::vector<DWORD>{});
         ASSERT_EQ(f.Find("2011-10-8 12:42:23").size(), 2u); // the watched drawing had its line
