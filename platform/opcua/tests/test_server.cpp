@@ -4,29 +4,91 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
-int FreePort()
+namespace
 {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// The ports the kernel gives outgoing connections. A server on one of them
+// can lose it to any client while it restarts, its own client included (a
+// connection to a port nobody listens on may connect to itself).
+void EphemeralRange(int* low, int* high)
+{
+    *low = 32768;
+    *high = 60999;
+    if (FILE* f = fopen("/proc/sys/net/ipv4/ip_local_port_range", "r"))
+    {
+        int l = 0, h = 0;
+        if (fscanf(f, "%d %d", &l, &h) == 2 && l > 0 && l <= h)
+        {
+            *low = l;
+            *high = h;
+        }
+        fclose(f);
+    }
+}
+
+// Whether a listening socket may take the port on every address, as node
+// does (dual-stack where the machine has IPv6).
+bool CanListenOn(int port)
+{
+    int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0)
+    {
+        int off = 0;
+        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+        sockaddr_in6 a = {};
+        a.sin6_family = AF_INET6;
+        a.sin6_addr = in6addr_any;
+        a.sin6_port = htons(static_cast<uint16_t>(port));
+        const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        close(fd);
+        return ok;
+    }
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
     sockaddr_in a = {};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(a);
-    int port = 0;
-    if (bind(fd, (sockaddr*)&a, sizeof(a)) == 0 && getsockname(fd, (sockaddr*)&a, &len) == 0)
-        port = ntohs(a.sin_port);
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     close(fd);
-    return port;
+    return ok;
+}
+} // namespace
+
+int FreePort()
+{
+    // Outside the ephemeral range, picked at random so that tests running
+    // side by side seldom try the same one.
+    int low = 0, high = 0;
+    EphemeralRange(&low, &high);
+    const int first = low > 12000 ? 10000 : high + 1;
+    const int last = low > 12000 ? low - 1 : 65535;
+    if (first > last)
+        return 0;
+    std::mt19937 pick(std::random_device{}());
+    std::uniform_int_distribution<int> port(first, last);
+    for (int i = 0; i < 200; ++i)
+    {
+        const int p = port(pick);
+        if (CanListenOn(p))
+            return p;
+    }
+    return 0;
 }
 
 bool CTestServer::Start(const std::vector<std::string>& options, int port)
 {
     Kill();
-    for (int attempt = 0; attempt < 3; attempt++)
+    // A restart on its old port waits a little longer for it to be free.
+    const int attempts = port ? 10 : 3;
+    for (int attempt = 0; attempt < attempts; attempt++)
     {
         m_port = port ? port : FreePort();
         std::vector<std::string> args = {"node",  OPCUA_TEST_SERVER_JS, "--port", std::to_string(m_port),
